@@ -1,0 +1,163 @@
+#pragma once
+// A scene object: name, tag, layer, own active flag, transform and components. It is active
+// in the hierarchy when it and all its ancestors are active. The World owns it.
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace rc {
+
+class World;
+
+class GameObject : public Entity {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag);
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs onCreate (first time) and onEnable across the newly active subtree;
+    // deactivating runs onDisable there and ends its routines.
+    void setActive(bool active);
+
+    // Adds a component; on a live, active object its onCreate and onEnable run at once.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    // On this object or its nearest ancestor that has one.
+    template <class T>
+    T* getComponentInParent() const;
+    // On this object or a descendant, depth first; inactive descendants only when asked.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    std::uint64_t creationSequence() const { return sequence_; }
+    bool survivesSceneLoads() const { return survives_; }
+    bool isStaged() const { return staged_; }
+    bool isDestroying() const { return destroying_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    Component& attach(std::unique_ptr<Component> component, std::uint32_t hooks, std::type_index type);
+
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    World& world_;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false; // true once committed and active
+    bool staged_ = true;             // built but not yet part of the running world
+    bool survives_ = false;
+    bool destroying_ = false;
+    bool created_ = false;
+    std::uint64_t sequence_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component), hookMaskOf<T>(), std::type_index(typeid(T)));
+    return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (T* c = t->gameObject().getComponent<T>()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return;
+    }
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+            out.push_back(t);
+            if (firstOnly) {
+                return;
+            }
+        }
+    }
+    for (Transform* child : transform_.children()) {
+        child->gameObject().collectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) {
+            return;
+        }
+    }
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive || !activeInHierarchy_, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    collectInChildren(out, includeInactive, false);
+    return out;
+}
+
+using ObjectRef = Ref<GameObject>;
+
+} // namespace rc

@@ -1,0 +1,39 @@
+#pragma once
+// The engine log: plain lines at information or error level, to standard error (unless
+// silenced) and to the trace as "log" events.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+class Trace;
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    explicit Log(Trace& trace) : trace_(trace) {}
+
+    void info(const std::string& text) { write(LogLevel::Info, text); }
+    void error(const std::string& text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, const std::string& text);
+
+    void setEcho(bool echoToStderr) { echo_ = echoToStderr; }
+    const std::vector<LogLine>& lines() const { return lines_; }
+    bool contains(const std::string& text) const;
+    void clear() { lines_.clear(); }
+
+private:
+    Trace& trace_;
+    bool echo_ = true;
+    std::vector<LogLine> lines_;
+};
+
+} // namespace rc

@@ -1,0 +1,990 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rc {
+
+const std::vector<GameObject*> World::ObjectIndex::empty_;
+
+// ---------------------------------------------------------------- index
+
+void World::ObjectIndex::add(const std::string& key, GameObject* o) {
+    auto& v = map_[key];
+    // Kept in creation order; most additions are the newest object, so this is an append.
+    auto pos = std::upper_bound(v.begin(), v.end(), o, [](GameObject* a, GameObject* b) {
+        return a->creationSequence() < b->creationSequence();
+    });
+    v.insert(pos, o);
+}
+
+void World::ObjectIndex::remove(const std::string& key, GameObject* o) {
+    auto it = map_.find(key);
+    if (it == map_.end()) {
+        return;
+    }
+    auto& v = it->second;
+    auto pos = std::lower_bound(v.begin(), v.end(), o, [](GameObject* a, GameObject* b) {
+        return a->creationSequence() < b->creationSequence();
+    });
+    if (pos != v.end() && *pos == o) {
+        v.erase(pos);
+    }
+}
+
+GameObject* World::ObjectIndex::first(const std::string& key) const {
+    auto it = map_.find(key);
+    return it == map_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+const std::vector<GameObject*>& World::ObjectIndex::all(const std::string& key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? empty_ : it->second;
+}
+
+// ---------------------------------------------------------------- world
+
+World::World(std::uint64_t seed) : log_(trace_), random_(seed) {
+    trace_.setClock([this] { return clock_.time; }, [this] { return clock_.frameCount; });
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+}
+
+World::~World() {
+    // Tear everything down with its hooks, so components can unregister from systems that
+    // are still alive; systems go last.
+    for (GameObject* r : std::vector<GameObject*>(roots_)) {
+        destroy(*r);
+    }
+    flushDestruction();
+    for (GameObject* r : std::vector<GameObject*>(stagedRoots_)) {
+        discard(*r);
+    }
+    if (pendingAsync_) {
+        for (GameObject* r : pendingAsync_->staged_) {
+            discard(*r);
+        }
+    }
+    for (auto& e : routines_) {
+        if (e->handle) {
+            e->handle.destroy();
+        }
+    }
+    routines_.clear();
+    delayed_.clear();
+    systems_.clear();
+}
+
+GameObject& World::newObject(std::string name, Transform* parent, bool staged) {
+    auto* o = new GameObject(*this, std::move(name));
+    o->handle_ = handles_.acquire(o);
+    o->table_ = &handles_;
+    o->sequence_ = nextSequence_++;
+    o->staged_ = true;
+    ++objectCount_;
+    if (parent) {
+        // Parent first: a child of a live object is live, of a staged one staged.
+        o->transform_.parent_ = &parent->owner_.transform_;
+        parent->children_.push_back(&o->transform_);
+        staged = staged || parent->owner_.staged_;
+    } else if (staged) {
+        stagedRoots_.push_back(o);
+    }
+    if (!staged) {
+        if (!parent) {
+            roots_.push_back(o);
+        }
+        o->staged_ = false;
+        bool parentActive = !parent || parent->owner_.activeInHierarchy_;
+        if (parentActive) {
+            o->activeInHierarchy_ = true;
+            indexAdd(*o);
+            o->created_ = true; // no components yet; each one is created as it is added
+        }
+    }
+    return *o;
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    return newObject(std::move(name), parent, false);
+}
+
+GameObject& World::stageObject(std::string name, Transform* parent) {
+    return newObject(std::move(name), parent, true);
+}
+
+void World::commit(const std::vector<GameObject*>& stagedTrees) {
+    for (GameObject* r : stagedTrees) {
+        Transform* p = r->transform_.parent_;
+        RC_ASSERT(r->staged_ && (!p || !p->owner_.staged_),
+                  "commit takes staged trees whose parent, if any, is live");
+        stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), r), stagedRoots_.end());
+        if (!p) {
+            roots_.push_back(r);
+        }
+    }
+    // Index everything first so that creation hooks find the whole new tree.
+    std::vector<GameObject*> stack;
+    for (GameObject* r : stagedTrees) {
+        stack.push_back(r);
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->staged_ = false;
+            Transform* p = o->transform_.parent_;
+            o->activeInHierarchy_ = o->activeSelf_ && (!p || p->owner_.activeInHierarchy_);
+            if (o->activeInHierarchy_) {
+                indexAdd(*o);
+            }
+            for (Transform* c : o->transform_.children_) {
+                stack.push_back(&c->owner_);
+            }
+        }
+    }
+    for (GameObject* r : stagedTrees) {
+        if (r->activeInHierarchy_) {
+            createAndEnable(*r);
+        }
+    }
+}
+
+void World::deleteTree(GameObject& root) {
+    for (Transform* c : std::vector<Transform*>(root.transform_.children_)) {
+        deleteTree(c->owner_);
+    }
+    for (auto& c : root.components_) {
+        handles_.release(c->handle_);
+    }
+    handles_.release(root.handle_);
+    --objectCount_;
+    delete &root;
+}
+
+void World::discard(GameObject& stagedRoot) {
+    RC_ASSERT(stagedRoot.staged_, "discard takes staged objects; destroy live ones");
+    if (Transform* p = stagedRoot.transform_.parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &stagedRoot.transform_), siblings.end());
+    }
+    stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), &stagedRoot), stagedRoots_.end());
+    // Staged components were never created, but they are listed for dispatch.
+    std::vector<GameObject*> stack{&stagedRoot};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            c->destroying_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->running_ = false;
+            }
+        }
+        for (Transform* c : o->transform_.children_) {
+            stack.push_back(&c->owner_);
+        }
+    }
+    compactLists();
+    deleteTree(stagedRoot);
+}
+
+GameObject* World::instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent) {
+    if (!t) {
+        return nullptr;
+    }
+    GameObject* root = t->build(*this);
+    if (!root) {
+        log_.error("template \"" + t->name() + "\" could not be built");
+        return nullptr;
+    }
+    RC_ASSERT(root->staged_ && !root->transform_.parent_, "a template builds a staged root");
+    if (parent) {
+        stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), root), stagedRoots_.end());
+        root->transform_.parent_ = parent;
+        parent->children_.push_back(&root->transform_);
+    }
+    root->transform_.setPositionAndRotation(position, rotation);
+    if (!parent || !parent->owner_.staged_) {
+        commit(*root);
+    }
+    return root;
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::indexAdd(GameObject& o) {
+    tags_.add(o.tag_, &o);
+    names_.add(o.name_, &o);
+}
+
+void World::indexRemove(GameObject& o) {
+    tags_.remove(o.tag_, &o);
+    names_.remove(o.name_, &o);
+}
+
+void World::onTagChanged(GameObject& o, const std::string& oldTag) {
+    if (!o.staged_ && o.activeInHierarchy_) {
+        tags_.remove(oldTag, &o);
+        tags_.add(o.tag_, &o);
+    }
+}
+
+void World::onNameChanged(GameObject& o, const std::string& oldName) {
+    if (!o.staged_ && o.activeInHierarchy_) {
+        names_.remove(oldName, &o);
+        names_.add(o.name_, &o);
+    }
+}
+
+void World::updateRunning(Behaviour& b) {
+    b.running_ = b.enabled_ && b.started_ && !b.destroying_ && b.owner_->activeInHierarchy_;
+}
+
+void World::notifyEnabled(Component& c) {
+    if (c.enabledNotified_ || !c.created_ || c.destroying_ || !c.isEnabled() ||
+        !c.owner_->activeInHierarchy_) {
+        return;
+    }
+    c.enabledNotified_ = true;
+    c.onEnable();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (!b->started_ && !b->startQueued_) {
+            b->startQueued_ = true;
+            pendingStarts_.push_back(Ref<Behaviour>(b));
+        }
+        updateRunning(*b);
+    }
+}
+
+void World::notifyDisabled(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->running_ = false;
+    }
+    if (!c.enabledNotified_) {
+        return;
+    }
+    c.enabledNotified_ = false;
+    c.onDisable();
+}
+
+void World::createAndEnable(GameObject& object) {
+    // Parents before children; each component gets onCreate then onEnable. A hook may
+    // deactivate or destroy things, so every step re-checks.
+    if (!object.activeInHierarchy_ || object.destroying_) {
+        return;
+    }
+    object.created_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!object.activeInHierarchy_) {
+            return;
+        }
+        if (!c.created_ && !c.destroying_) {
+            c.created_ = true;
+            c.onCreate();
+        }
+        notifyEnabled(c);
+    }
+    for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) {
+        createAndEnable(object.transform_.children_[i]->owner_);
+    }
+}
+
+void World::onAttached(GameObject& object, Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->hooks_ & HookPhysicsStep) physicsList_.push_back(b);
+        if (b->hooks_ & HookFrame) frameList_.push_back(b);
+        if (b->hooks_ & HookLateFrame) lateList_.push_back(b);
+    }
+    if (!object.staged_ && object.activeInHierarchy_ && object.created_) {
+        c.created_ = true;
+        c.onCreate();
+        notifyEnabled(c);
+    }
+}
+
+void World::activateTree(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf_ || o->activeInHierarchy_) {
+            continue;
+        }
+        o->activeInHierarchy_ = true;
+        indexAdd(*o);
+        for (Transform* c : o->transform_.children_) {
+            stack.push_back(&c->owner_);
+        }
+    }
+    createAndEnable(root);
+}
+
+void World::deactivateTree(GameObject& root) {
+    std::vector<GameObject*> changed;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) {
+            continue;
+        }
+        o->activeInHierarchy_ = false;
+        indexRemove(*o);
+        changed.push_back(o);
+        for (Transform* c : o->transform_.children_) {
+            stack.push_back(&c->owner_);
+        }
+    }
+    for (GameObject* o : changed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            notifyDisabled(c);
+            if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->routineCount_ > 0) {
+                stopRoutines(*b);
+            }
+        }
+    }
+}
+
+void World::setObjectActive(GameObject& o, bool active) {
+    if (o.activeSelf_ == active) {
+        return;
+    }
+    o.activeSelf_ = active;
+    if (o.staged_ || o.destroying_) {
+        return;
+    }
+    Transform* p = o.transform_.parent_;
+    bool parentActive = !p || p->owner_.activeInHierarchy_;
+    if (active && parentActive) {
+        activateTree(o);
+    } else if (!active && o.activeInHierarchy_) {
+        deactivateTree(o);
+    }
+}
+
+void World::setBehaviourEnabled(Behaviour& b, bool enabled) {
+    if (b.enabled_ == enabled) {
+        return;
+    }
+    b.enabled_ = enabled;
+    if (enabled) {
+        notifyEnabled(b);
+    } else {
+        notifyDisabled(b);
+    }
+}
+
+void World::onParentChanged(GameObject& o) {
+    if (o.staged_) {
+        return;
+    }
+    Transform* p = o.transform_.parent_;
+    auto rootPos = std::find(roots_.begin(), roots_.end(), &o);
+    if (p && rootPos != roots_.end()) {
+        roots_.erase(rootPos);
+    } else if (!p && rootPos == roots_.end()) {
+        roots_.push_back(&o);
+        std::sort(roots_.begin(), roots_.end(), [](GameObject* a, GameObject* b) {
+            return a->creationSequence() < b->creationSequence();
+        });
+    }
+    bool shouldBeActive = o.activeSelf_ && (!p || p->owner_.activeInHierarchy_);
+    if (shouldBeActive && !o.activeInHierarchy_) {
+        activateTree(o);
+    } else if (!shouldBeActive && o.activeInHierarchy_) {
+        deactivateTree(o);
+    }
+}
+
+void World::markSurvivesLoads(GameObject& o) {
+    if (o.transform_.parent_) {
+        log_.error("only root objects can survive scene loads: \"" + o.name_ + "\" has a parent");
+        return;
+    }
+    o.survives_ = true;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::runStartPass() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(pendingStarts_);
+        for (const auto& ref : batch) {
+            Behaviour* b = ref.get();
+            if (!b) {
+                continue;
+            }
+            b->startQueued_ = false;
+            if (b->started_ || b->destroying_ || !b->enabled_ || !b->owner_->activeInHierarchy_) {
+                continue;
+            }
+            b->started_ = true;
+            updateRunning(*b);
+            if (b->hooks_ & HookStart) {
+                b->onStart();
+            }
+        }
+    }
+}
+
+template <std::uint32_t HookBit>
+void World::dispatch(std::vector<Behaviour*>& list) {
+    // Behaviours added during the pass (appended) wait for the next one; removal waits for
+    // the end of the frame, so indices stay valid.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b->running_) {
+            if constexpr (HookBit == HookPhysicsStep) {
+                b->onPhysicsStep();
+            } else if constexpr (HookBit == HookFrame) {
+                b->onFrame();
+            } else {
+                b->onLateFrame();
+            }
+        }
+    }
+}
+
+void World::advance(double frameSeconds) {
+    if (frameSeconds < 0) {
+        frameSeconds = 0;
+    }
+    ++clock_.frameCount;
+    double frameDelta = frameSeconds * clock_.timeScale;
+    clock_.unscaledDeltaTime = static_cast<float>(frameSeconds);
+    clock_.unscaledTime += frameSeconds;
+    clock_.time += frameDelta;
+    clock_.deltaTime = static_cast<float>(frameDelta);
+
+    for (auto& s : systems_) {
+        s->onFrameBegin();
+    }
+
+    physicsAccumulator_ += frameDelta;
+    while (physicsAccumulator_ >= kPhysicsStep - 1e-9) {
+        physicsAccumulator_ -= kPhysicsStep;
+        clock_.inPhysicsStep = true;
+        clock_.deltaTime = kPhysicsStep;
+        runStartPass();
+        dispatch<HookPhysicsStep>(physicsList_);
+        for (auto& s : systems_) {
+            s->onPhysicsStep(kPhysicsStep);
+        }
+        clock_.inPhysicsStep = false;
+    }
+    clock_.deltaTime = static_cast<float>(frameDelta);
+
+    runStartPass();
+    dispatch<HookFrame>(frameList_);
+
+    runRoutines();
+    runDelayedCalls();
+
+    runStartPass();
+    dispatch<HookLateFrame>(lateList_);
+
+    for (auto& s : systems_) {
+        s->onFrameEnd();
+    }
+
+    for (std::size_t i = 0; i < timedDestroys_.size();) {
+        if (timedDestroys_[i].due <= clock_.time + kTimeTolerance) {
+            if (GameObject* o = timedDestroys_[i].object.get()) {
+                destroyQueue_.push_back(o);
+            }
+            if (Component* c = timedDestroys_[i].component.get()) {
+                destroyComponentQueue_.push_back(c);
+            }
+            timedDestroys_[i] = std::move(timedDestroys_.back());
+            timedDestroys_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    flushDestruction();
+
+    if (pendingAsync_) {
+        auto load = pendingAsync_;
+        if (!load->built_) {
+            if (buildScene(load->index_, load->staged_)) {
+                load->built_ = true;
+                load->progress_ = 0.9f;
+            } else {
+                pendingAsync_.reset();
+            }
+        }
+        if (load->built_ && load->allowSceneActivation && pendingAsync_) {
+            pendingAsync_.reset();
+            pendingLoad_.reset();
+            performLoad(load->index_, &load->staged_);
+            load->progress_ = 1;
+            load->done_ = true;
+        }
+    }
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        performLoad(index, nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wakeTime = p.world->time() + seconds;
+    p.wakeFrame = p.world->frameCount() + 1;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wakeTime = -std::numeric_limits<double>::infinity();
+    p.wakeFrame = p.world->frameCount() + 1;
+}
+
+RoutineId World::startRoutine(Behaviour& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) {
+        return 0;
+    }
+    if (!owner.owner_->activeInHierarchy_ || owner.destroying_) {
+        // Like starting a routine on an inactive object: nothing runs.
+        h.destroy();
+        return 0;
+    }
+    h.promise().world = this;
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = &owner;
+    entry->handle = h;
+    RoutineEntry& e = *entry;
+    routines_.push_back(std::move(entry));
+    ++owner.routineCount_;
+    resume(e);
+    return e.id;
+}
+
+void World::resume(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    if (e.handle.done() && !e.finished) {
+        e.finished = true;
+        --e.owner->routineCount_;
+    }
+    if (e.finished && e.handle) {
+        e.handle.destroy();
+        e.handle = {};
+    }
+}
+
+void World::stopRoutine(RoutineId id) {
+    for (auto& e : routines_) {
+        if (e->id == id && !e->finished) {
+            e->finished = true;
+            --e->owner->routineCount_;
+            if (!e->running && e->handle) {
+                e->handle.destroy();
+                e->handle = {};
+            }
+            return;
+        }
+    }
+}
+
+void World::stopRoutines(Behaviour& owner) {
+    if (owner.routineCount_ == 0) {
+        return;
+    }
+    for (auto& e : routines_) {
+        if (e->owner == &owner && !e->finished) {
+            e->finished = true;
+            --owner.routineCount_;
+            if (!e->running && e->handle) {
+                e->handle.destroy();
+                e->handle = {};
+            }
+        }
+    }
+}
+
+void World::runRoutines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.finished) {
+            continue;
+        }
+        const auto& p = e.handle.promise();
+        if (clock_.frameCount >= p.wakeFrame && clock_.time >= p.wakeTime - kTimeTolerance) {
+            resume(e);
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const auto& e) { return e->finished && !e->running; }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::schedule(Component& owner, std::function<void()> call, double delay, double interval, bool repeating) {
+    if (!call || owner.destroying_) {
+        return;
+    }
+    auto d = std::make_unique<DelayedCall>();
+    d->sequence = nextCallSequence_++;
+    d->owner = &owner;
+    d->call = std::move(call);
+    d->due = clock_.time + std::max(0.0, delay);
+    d->interval = interval;
+    d->repeating = repeating;
+    delayed_.push_back(std::move(d));
+}
+
+void World::cancelDelayedCalls(Component& owner) {
+    for (auto& d : delayed_) {
+        if (d->owner == &owner) {
+            d->cancelled = true;
+        }
+    }
+}
+
+void World::runDelayedCalls() {
+    if (delayed_.empty()) {
+        return;
+    }
+    const std::uint64_t passStart = nextCallSequence_;
+    std::vector<DelayedCall*> due;
+    for (auto& d : delayed_) {
+        if (!d->cancelled && d->sequence < passStart && d->due <= clock_.time + kTimeTolerance) {
+            due.push_back(d.get());
+        }
+    }
+    std::sort(due.begin(), due.end(), [](DelayedCall* a, DelayedCall* b) {
+        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+    });
+    for (DelayedCall* d : due) {
+        if (d->cancelled) {
+            continue;
+        }
+        if (d->repeating) {
+            // At least one frame between runs, whatever the interval.
+            d->due = std::max(d->due + d->interval, d->due + 1e-9);
+        } else {
+            d->cancelled = true;
+        }
+        auto call = d->call; // the call may schedule more, growing delayed_
+        call();
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const auto& d) { return d->cancelled; }),
+                   delayed_.end());
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::destroy(GameObject& object, double delaySeconds) {
+    if (object.staged_) {
+        if (!object.transform_.parent_) {
+            discard(object);
+        }
+        return;
+    }
+    if (delaySeconds > 0) {
+        timedDestroys_.push_back({clock_.time + delaySeconds, Ref<GameObject>(&object), {}});
+    } else {
+        destroyQueue_.push_back(&object);
+    }
+}
+
+void World::destroy(Component& component, double delaySeconds) {
+    if (delaySeconds > 0) {
+        timedDestroys_.push_back({clock_.time + delaySeconds, {}, Ref<Component>(&component)});
+    } else {
+        destroyComponentQueue_.push_back(&component);
+    }
+}
+
+void World::teardownComponent(Component& c) {
+    if (c.destroying_) {
+        return;
+    }
+    notifyDisabled(c);
+    c.destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->running_ = false;
+        stopRoutines(*b);
+    }
+    if (c.created_) {
+        c.onDestroy();
+    }
+    cancelDelayedCalls(c);
+    listsDirty_ = true;
+}
+
+void World::teardown(GameObject& root) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroying_) {
+            continue;
+        }
+        o->destroying_ = true;
+        tree.push_back(o);
+        for (Transform* c : o->transform_.children_) {
+            stack.push_back(&c->owner_);
+        }
+    }
+    for (GameObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            notifyDisabled(c);
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+                b->running_ = false;
+                stopRoutines(*b);
+            }
+        }
+    }
+    for (GameObject* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroying_ = true;
+            if (c.created_) {
+                c.onDestroy();
+            }
+            cancelDelayedCalls(c);
+        }
+    }
+    for (GameObject* o : tree) {
+        if (o->activeInHierarchy_) {
+            indexRemove(*o);
+            o->activeInHierarchy_ = false;
+        }
+    }
+    if (Transform* p = root.transform_.parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_), siblings.end());
+        root.transform_.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+    }
+    listsDirty_ = true;
+}
+
+void World::compactLists() {
+    auto gone = [](Behaviour* b) { return b->destroying_; };
+    for (auto* list : {&physicsList_, &frameList_, &lateList_}) {
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    }
+    listsDirty_ = false;
+}
+
+void World::flushDestruction() {
+    std::vector<GameObject*> doomed;
+    std::vector<Component*> doomedComponents;
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        std::vector<Ref<Component>> components;
+        components.swap(destroyComponentQueue_);
+        for (const auto& ref : objects) {
+            if (GameObject* o = ref.get(); o && !o->destroying_) {
+                teardown(*o);
+                doomed.push_back(o);
+            }
+        }
+        for (const auto& ref : components) {
+            if (Component* c = ref.get(); c && !c->destroying_) {
+                teardownComponent(*c);
+                doomedComponents.push_back(c);
+            }
+        }
+    }
+    if (listsDirty_) {
+        compactLists();
+    }
+    // Components destroyed on their own first: their objects may be going too.
+    for (Component* c : doomedComponents) {
+        GameObject* o = c->owner_;
+        if (o->destroying_) {
+            continue; // deleted with its object below
+        }
+        auto& list = o->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        handles_.release(c->handle_);
+        list.erase(it);
+    }
+    for (GameObject* o : doomed) {
+        deleteTree(*o);
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+GameObject* World::findWithTag(const std::string& tag) const { return tags_.first(tag); }
+const std::vector<GameObject*>& World::findAllWithTag(const std::string& tag) const { return tags_.all(tag); }
+GameObject* World::find(const std::string& name) const { return names_.first(name); }
+
+GameObject* World::findPath(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+        if (r->name() == rootName) {
+            if (slash == std::string_view::npos) {
+                return r;
+            }
+            if (Transform* t = r->transform().find(path.substr(slash + 1))) {
+                return &t->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::setBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+int World::sceneIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const std::string& World::activeSceneName() const {
+    static const std::string none;
+    return activeScene_ >= 0 && activeScene_ < static_cast<int>(buildList_.size()) ? buildList_[activeScene_].name
+                                                                                   : none;
+}
+
+bool World::loadScene(const std::string& name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        log_.error("scene \"" + name + "\" is not in the build list");
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+bool World::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        log_.error("scene index " + std::to_string(index) + " is not in the build list");
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+std::shared_ptr<AsyncSceneLoad> World::loadSceneAsync(const std::string& name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        log_.error("scene \"" + name + "\" is not in the build list");
+        return nullptr;
+    }
+    if (pendingAsync_) {
+        for (GameObject* r : pendingAsync_->staged_) {
+            discard(*r);
+        }
+    }
+    pendingAsync_ = std::make_shared<AsyncSceneLoad>();
+    pendingAsync_->index_ = index;
+    return pendingAsync_;
+}
+
+bool World::buildScene(int index, std::vector<GameObject*>& staged) {
+    const SceneEntry& entry = buildList_[index];
+    std::string error;
+    staged.clear();
+    bool ok = entry.build && entry.build(*this, staged, error);
+    if (!ok) {
+        for (GameObject* r : staged) {
+            if (r->staged_) {
+                discard(*r);
+            }
+        }
+        staged.clear();
+        log_.error("scene \"" + entry.name + "\" failed to load: " + (error.empty() ? "no builder" : error));
+    }
+    return ok;
+}
+
+void World::performLoad(int index, std::vector<GameObject*>* prebuilt) {
+    std::vector<GameObject*> staged;
+    if (prebuilt) {
+        staged = std::move(*prebuilt);
+    } else if (!buildScene(index, staged)) {
+        return; // the running scene stays as it was
+    }
+    for (GameObject* r : std::vector<GameObject*>(roots_)) {
+        if (!r->survives_) {
+            destroy(*r);
+        }
+    }
+    flushDestruction();
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](const Ref<Behaviour>& b) { return b.empty(); }),
+                         pendingStarts_.end());
+    activeScene_ = index;
+    trace_.emit("scene", {{"name", buildList_[index].name}, {"index", static_cast<std::int64_t>(index)}});
+    commit(staged);
+    for (auto& s : systems_) {
+        s->onSceneLoaded();
+    }
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        log_.error("scene \"" + name + "\" is not in the build list");
+        return false;
+    }
+
+    std::vector<GameObject*> staged;
+    if (!buildScene(index, staged)) {
+        return false;
+    }
+    performLoad(index, &staged);
+
+    return true;
+}
+
+// ---------------------------------------------------------------- layers, quitting
+
+const std::string& World::layerName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+int World::layerIndex(std::string_view name) const {
+    for (int i = 0; i < 32; ++i) {
+        if (!layerNames_[i].empty() && layerNames_[i] == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void World::setLayerName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) {
+        layerNames_[layer] = std::move(name);
+    }
+}
+
+void World::quit() {
+    if (!quitRequested_) {
+        quitRequested_ = true;
+        trace_.emit("quit");
+    }
+}
+
+} // namespace rc

@@ -1,0 +1,295 @@
+#pragma once
+// The world: every scene object and component, the clock, the frame, routines, delayed calls,
+// destruction, scenes and lookups. One per process (tests make their own).
+//
+// advance(frameSeconds) runs one frame, in this order:
+//   1. game time += frameSeconds x time scale (the unscaled delta is kept too);
+//   2. physics steps of 0.02 s while the accumulated game time allows: start pass, then
+//      onPhysicsStep of every running behaviour, then each system's physics step (simulation,
+//      then its contact callbacks);
+//   3. start pass, then onFrame in creation order;
+//   4. routines whose wait has ended resume; then due delayed calls run, earliest first;
+//   5. start pass, then onLateFrame;
+//   6. systems' end of frame; due destructions are carried out; a requested scene load happens.
+// Structural changes asked for during a frame (destroy, scene load) wait for step 6, so no
+// list the frame walks changes under it.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Template.h"
+#include "platform/core/Trace.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace rc {
+
+struct Clock {
+    double time = 0;              // game time, seconds
+    double unscaledTime = 0;
+    float deltaTime = 0;          // frame delta; 0.02 inside a physics step
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    std::int64_t frameCount = 0;
+    bool inPhysicsStep = false;
+};
+
+inline constexpr float kPhysicsStep = 0.02f;
+// Waits and delayed calls end within this much of their due time, so that ten frames of
+// 0.1 s end a one-second wait despite rounding.
+inline constexpr double kTimeTolerance = 1e-6;
+
+// An engine service or simulation that takes part in the frame (physics, navigation, input,
+// audio, animation, ...). Systems are owned by the world and found by type.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void onFrameBegin() {}
+    // After the behaviours' onPhysicsStep of this step.
+    virtual void onPhysicsStep(float /*dt*/) {}
+    // After onLateFrame, before destruction.
+    virtual void onFrameEnd() {}
+    // After a scene's objects were created.
+    virtual void onSceneLoaded() {}
+};
+
+// Builds a scene's objects, staged, into roots; false with a reason when the scene is bad.
+using SceneBuilder = std::function<bool(World&, std::vector<GameObject*>& roots, std::string& error)>;
+
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+
+class AsyncSceneLoad {
+public:
+    // 0 until loaded, 0.9 while activation is held, 1 when the scene has replaced the old one.
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class World;
+    int index_ = -1;
+    bool built_ = false;
+    bool done_ = false;
+    float progress_ = 0;
+    std::vector<GameObject*> staged_;
+};
+
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Registry& registry() { return registry_; }
+    Trace& trace() { return trace_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    const HandleTable& handles() const { return handles_; }
+
+    // ---- time ----
+    const Clock& clock() const { return clock_; }
+    double time() const { return clock_.time; }
+    float deltaTime() const { return clock_.deltaTime; }
+    float timeScale() const { return clock_.timeScale; }
+    void setTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
+    std::int64_t frameCount() const { return clock_.frameCount; }
+
+    void advance(double frameSeconds);
+
+    // ---- objects ----
+    // A live object, at once part of the world (active, its components created as added).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // A staged object: exists, but no hook runs and no lookup finds it until committed.
+    GameObject& stageObject(std::string name, Transform* parent = nullptr);
+    // Makes staged roots part of the world: indexed first, then onCreate and onEnable,
+    // parents before children, root by root.
+    void commit(const std::vector<GameObject*>& stagedRoots);
+    void commit(GameObject& stagedRoot) { commit(std::vector<GameObject*>{&stagedRoot}); }
+    // Deletes a staged tree without running any hook.
+    void discard(GameObject& stagedRoot);
+
+    // Builds the template and commits it at the given pose; null when the template is unset
+    // or failed to build. The caller may set fields before the new components' onStart.
+    GameObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* instantiate(const TemplateRef& t) { return instantiate(t, Vec3::zero(), Quat::identity()); }
+
+    // Destroys at the end of the frame in which the delay has passed (0: this frame).
+    void destroy(GameObject& object, double delaySeconds = 0);
+    void destroy(Component& component, double delaySeconds = 0);
+    // Keeps a root object alive across scene loads.
+    void markSurvivesLoads(GameObject& object);
+
+    // ---- lookups (active objects, creation order, from indexes) ----
+    GameObject* findWithTag(const std::string& tag) const;
+    const std::vector<GameObject*>& findAllWithTag(const std::string& tag) const;
+    GameObject* find(const std::string& name) const;
+    // "Root/Child/Grandchild" by names, inactive objects included.
+    GameObject* findPath(std::string_view path) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objectCount_; }
+
+    // ---- scenes ----
+    void setBuildList(std::vector<SceneEntry> scenes);
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    int sceneIndex(const std::string& name) const;
+    // Replaces the running scene at the end of the frame; an unknown name or index is a
+    // logged error that changes nothing.
+    bool loadScene(const std::string& name);
+    bool loadScene(int index);
+    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(const std::string& name);
+    const std::string& activeSceneName() const;
+    int activeSceneIndex() const { return activeScene_; }
+    // Loads at once (between frames): the runner's and the tests' way in.
+    bool loadSceneNow(const std::string& name);
+
+    // ---- layers ----
+    const std::string& layerName(int layer) const;
+    int layerIndex(std::string_view name) const;
+    void setLayerName(int layer, std::string name);
+
+    // ---- systems ----
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemsByType_[std::type_index(typeid(T))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- quitting ----
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- used by components, objects and routines ----
+    RoutineId startRoutine(Behaviour& owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutines(Behaviour& owner);
+    void schedule(Component& owner, std::function<void()> call, double delay, double interval, bool repeating);
+    void cancelDelayedCalls(Component& owner);
+    void onParentChanged(GameObject& object);
+    void setObjectActive(GameObject& object, bool active);
+    void setBehaviourEnabled(Behaviour& behaviour, bool enabled);
+    void onAttached(GameObject& object, Component& component);
+    void onTagChanged(GameObject& object, const std::string& oldTag);
+    void onNameChanged(GameObject& object, const std::string& oldName);
+    std::size_t routineCount() const { return routines_.size(); }
+    std::size_t delayedCallCount() const { return delayed_.size(); }
+
+private:
+    class ObjectIndex {
+    public:
+        void add(const std::string& key, GameObject* o);
+        void remove(const std::string& key, GameObject* o);
+        GameObject* first(const std::string& key) const;
+        const std::vector<GameObject*>& all(const std::string& key) const;
+
+    private:
+        std::unordered_map<std::string, std::vector<GameObject*>> map_;
+        static const std::vector<GameObject*> empty_;
+    };
+
+    struct RoutineEntry {
+        RoutineId id = 0;
+        Behaviour* owner = nullptr;
+        Routine::Handle handle;
+        bool running = false;
+        bool finished = false;
+    };
+    struct DelayedCall {
+        std::uint64_t sequence = 0;
+        Component* owner = nullptr;
+        std::function<void()> call;
+        double due = 0;
+        double interval = 0;
+        bool repeating = false;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        double due;
+        Ref<GameObject> object;
+        Ref<Component> component;
+    };
+
+    GameObject& newObject(std::string name, Transform* parent, bool staged);
+    void runStartPass();
+    template <std::uint32_t HookBit>
+    void dispatch(std::vector<Behaviour*>& list);
+    void runRoutines();
+    void resume(RoutineEntry& entry);
+    void runDelayedCalls();
+    void activateTree(GameObject& root);
+    void deactivateTree(GameObject& root);
+    void createAndEnable(GameObject& object);
+    void notifyEnabled(Component& component);
+    void notifyDisabled(Component& component);
+    void updateRunning(Behaviour& b);
+    void indexAdd(GameObject& o);
+    void indexRemove(GameObject& o);
+    void flushDestruction();
+    void teardown(GameObject& root);
+    void teardownComponent(Component& component);
+    void compactLists();
+    void performLoad(int index, std::vector<GameObject*>* prebuilt);
+    bool buildScene(int index, std::vector<GameObject*>& staged);
+    void deleteTree(GameObject& root);
+
+    HandleTable handles_;
+    Registry registry_;
+    Trace trace_;
+    Log log_;
+    Random random_;
+    Clock clock_;
+    double physicsAccumulator_ = 0;
+
+    std::vector<GameObject*> roots_; // committed roots, in creation order
+    std::vector<GameObject*> stagedRoots_;
+    std::size_t objectCount_ = 0;
+    std::uint64_t nextSequence_ = 1;
+    ObjectIndex tags_;
+    ObjectIndex names_;
+
+    std::vector<Behaviour*> physicsList_, frameList_, lateList_;
+    std::vector<Ref<Behaviour>> pendingStarts_;
+    bool listsDirty_ = false;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    std::vector<std::unique_ptr<DelayedCall>> delayed_;
+    std::uint64_t nextCallSequence_ = 1;
+
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+
+    std::vector<SceneEntry> buildList_;
+    int activeScene_ = -1;
+    std::optional<int> pendingLoad_;
+    std::shared_ptr<AsyncSceneLoad> pendingAsync_;
+
+    std::array<std::string, 32> layerNames_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    bool quitRequested_ = false;
+};
+
+} // namespace rc
