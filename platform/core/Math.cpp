@@ -127,8 +127,11 @@ Vec3 Quat::eulerAngles() const {
 }
 
 float angle(Quat a, Quat b) {
-    float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
-    return d >= 1.0f ? 0.0f : 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+    // atan2 of the relative rotation stays accurate for tiny angles, where acos of a dot
+    // product near 1 loses everything to float rounding.
+    Quat r = a.conjugate() * b;
+    double v = std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
+    return static_cast<float>(2.0 * std::atan2(v, std::fabs(double(r.w))) * kRadToDeg);
 }
 
 Quat slerp(Quat a, Quat b, float t) {

@@ -292,6 +292,8 @@ void World::createAndEnable(GameObject& object) {
 }
 
 void World::onAttached(GameObject& object, Component& c) {
+    c.handle_ = handles_.acquire(&c);
+    c.table_ = &handles_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->hooks_ & HookPhysicsStep) physicsList_.push_back(b);
         if (b->hooks_ & HookFrame) frameList_.push_back(b);
@@ -822,6 +824,10 @@ void World::flushDestruction() {
     }
     for (GameObject* o : doomed) {
         deleteTree(*o);
+    }
+    if (!doomed.empty() || !doomedComponents.empty()) {
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const auto& d) { return d->cancelled; }),
+                       delayed_.end());
     }
 }
 

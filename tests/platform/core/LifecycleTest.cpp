@@ -1,0 +1,179 @@
+#include "CoreFixture.h"
+
+using namespace rc;
+using namespace rc::test;
+
+namespace {
+
+class SetFieldProbe : public Behaviour {
+public:
+    int value = 1;
+    int seenAtStart = 0;
+    void onStart() override { seenAtStart = value; }
+};
+
+} // namespace
+
+TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    World world;
+    Journal j;
+    auto& parent = world.createObject("parent");
+    parent.setActive(false);
+    auto& child = world.createObject("child", &parent.transform());
+    addRecorder(child, j, "c");
+    EXPECT_TRUE(j.lines.empty());
+    world.advance(0.01);
+    EXPECT_TRUE(j.lines.empty()) << "nothing runs on an inactive object";
+    parent.setActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.create", "c.enable"})) << "start waits for the next start pass";
+    world.advance(0.01);
+    EXPECT_TRUE(j.has("c.start"));
+    EXPECT_TRUE(j.has("c.frame"));
+    j.lines.clear();
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.disable", "c.enable"})) << "create and start run once";
+}
+
+TEST(Lifecycle, DisabledBehaviourSkipsHooksButIsCreated) {
+    World world;
+    Journal j;
+    auto& o = world.createObject("o");
+    auto& r = addRecorder(o, j, "r");
+    world.advance(0.01);
+    r.setEnabled(false);
+    j.lines.clear();
+    world.advance(0.02);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{}));
+    r.setEnabled(true);
+    world.advance(0.02);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.enable", "r.step", "r.frame", "r.late"}));
+}
+
+TEST(Lifecycle, InstantiatedFieldsCanBeSetBeforeStart) {
+    World world;
+    auto tmpl = makeTemplate("probe", [](World& w) {
+        auto& o = w.stageObject("probe");
+        o.addComponent<SetFieldProbe>();
+        return &o;
+    });
+    GameObject* o = world.instantiate(tmpl, {1, 2, 3}, Quat::euler(0, 90, 0));
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(nearlyEqual(o->transform().position(), {1, 2, 3}));
+    o->getComponent<SetFieldProbe>()->value = 42;
+    world.advance(0.01);
+    EXPECT_EQ(o->getComponent<SetFieldProbe>()->seenAtStart, 42);
+}
+
+TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenRefsReadEmpty) {
+    World world;
+    Journal j;
+    auto& parent = world.createObject("parent");
+    auto& child = world.createObject("child", &parent.transform());
+    addRecorder(child, j, "c");
+    ObjectRef parentRef = &parent;
+    Ref<Recorder> recorderRef = child.getComponent<Recorder>();
+    world.advance(0.01);
+    world.destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_EQ(world.find("child"), &child);
+    j.lines.clear();
+    world.advance(0.01);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"c.step", "c.frame", "c.late", "c.disable", "c.destroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recorderRef) << "children go with their parent";
+    EXPECT_EQ(world.find("child"), nullptr);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(Lifecycle, DelayedDestructionAndSingleComponent) {
+    World world;
+    Journal j;
+    auto& o = world.createObject("o");
+    auto& r = addRecorder(o, j, "r");
+    ObjectRef ref = &o;
+    world.destroy(r, 0.5);
+    world.destroy(o, 1.0);
+    for (int i = 0; i < 5; ++i) world.advance(0.1);
+    EXPECT_TRUE(j.has("r.destroy"));
+    EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(ref);
+    for (int i = 0; i < 5; ++i) world.advance(0.1);
+    EXPECT_FALSE(ref) << "due after ten frames of 0.1 s";
+}
+
+TEST(Lifecycle, StaleHandleAfterSlotReuseStaysEmpty) {
+    World world;
+    auto& a = world.createObject("a");
+    ObjectRef stale = &a;
+    world.destroy(a);
+    world.advance(0.01);
+    auto& b = world.createObject("b"); // likely reuses a's slot
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(ObjectRef(&b).get(), &b);
+}
+
+TEST(Lookup, TagsSeeActiveObjectsInCreationOrder) {
+    World world;
+    auto& first = world.createObject("first");
+    auto& second = world.createObject("second");
+    auto& third = world.createObject("third");
+    for (auto* o : {&first, &second, &third}) o->setTag("Enemy");
+    EXPECT_EQ(world.findWithTag("Enemy"), &first);
+    first.setActive(false);
+    EXPECT_EQ(world.findWithTag("Enemy"), &second);
+    first.setActive(true);
+    EXPECT_EQ(world.findAllWithTag("Enemy"), (std::vector<GameObject*>{&first, &second, &third}));
+    second.setTag("Player");
+    EXPECT_EQ(world.findAllWithTag("Enemy"), (std::vector<GameObject*>{&first, &third}));
+    EXPECT_EQ(world.findWithTag("Player"), &second);
+    EXPECT_EQ(world.findWithTag("enemy"), nullptr) << "tags compare exactly";
+    // A child of an inactive parent is not found, and is found again when the parent returns.
+    auto& parent = world.createObject("parent");
+    auto& child = world.createObject("child", &parent.transform());
+    child.setTag("Bonus");
+    parent.setActive(false);
+    EXPECT_EQ(world.findWithTag("Bonus"), nullptr);
+    parent.setActive(true);
+    EXPECT_EQ(world.findWithTag("Bonus"), &child);
+    EXPECT_EQ(world.findPath("parent/child"), &child);
+    parent.setActive(false);
+    EXPECT_EQ(world.findPath("parent/child"), &child) << "paths find inactive objects";
+}
+
+TEST(Lookup, ComponentsOnAncestorsAndDescendants) {
+    World world;
+    Journal j;
+    auto& root = world.createObject("root");
+    auto& mid = world.createObject("mid", &root.transform());
+    auto& leaf = world.createObject("leaf", &mid.transform());
+    auto& top = addRecorder(root, j, "top");
+    auto& low = addRecorder(leaf, j, "low");
+    EXPECT_EQ(leaf.getComponentInParent<Recorder>(), &low);
+    EXPECT_EQ(mid.getComponentInParent<Recorder>(), &top);
+    EXPECT_EQ(mid.getComponentInChildren<Recorder>(), &low);
+    leaf.setActive(false);
+    EXPECT_EQ(mid.getComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(mid.getComponentInChildren<Recorder>(true), &low);
+    EXPECT_EQ(root.getComponentsInChildren<Recorder>(true).size(), 2u);
+}
+
+TEST(Transform, WorldPoseThroughParents) {
+    World world;
+    auto& parent = world.createObject("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setRotation(Quat::euler(0, 90, 0));
+    auto& child = world.createObject("child", &parent.transform());
+    child.transform().setLocalPosition({0, 0, 1});
+    EXPECT_TRUE(nearlyEqual(child.transform().position(), {11, 0, 0}));
+    child.transform().setPosition({0, 0, 700});
+    EXPECT_TRUE(nearlyEqual(child.transform().position(), {0, 0, 700}, 1e-3f));
+    child.transform().setParent(nullptr);
+    EXPECT_TRUE(nearlyEqual(child.transform().position(), {0, 0, 700}, 1e-3f)) << "world pose kept";
+    child.transform().setRotation(Quat::identity());
+    child.transform().translate({0, 0, 2});
+    EXPECT_TRUE(nearlyEqual(child.transform().position(), {0, 0, 702}, 1e-3f));
+    child.transform().rotate({0, 90, 0});
+    child.transform().translate({0, 0, 1});
+    EXPECT_TRUE(nearlyEqual(child.transform().position(), {1, 0, 702}, 1e-3f)) << "translate in its own frame";
+}
