@@ -60,9 +60,11 @@ TEST(Lifecycle, InstantiatedFieldsCanBeSetBeforeStart) {
     GameObject* o = world.instantiate(tmpl, {1, 2, 3}, Quat::euler(0, 90, 0));
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(nearlyEqual(o->transform().position(), {1, 2, 3}));
-    o->getComponent<SetFieldProbe>()->value = 42;
+    auto* probe = o->getComponent<SetFieldProbe>();
+    ASSERT_NE(probe, nullptr);
+    probe->value = 42;
     world.advance(0.01);
-    EXPECT_EQ(o->getComponent<SetFieldProbe>()->seenAtStart, 42);
+    EXPECT_EQ(probe->seenAtStart, 42);
 }
 
 TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenRefsReadEmpty) {

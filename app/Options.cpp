@@ -1,0 +1,68 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+namespace rc {
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app{"robot-city: a transforming robot fights through city missions.", "robot-city"};
+    app.set_version_flag("-v,--version", std::string("robot-city ") + ROBOT_CITY_VERSION);
+    app.add_flag("--headless", options.headless,
+                 "Run without a window: fixed frames, seeded randomness, optional script");
+    app.add_option("--scene", options.scene, "Start in this scene instead of the launch scene");
+    app.add_option("--script", options.script, "Play this script of actions and expectations");
+    app.add_option("--trace", options.trace, "Write the run's events to this file as JSON Lines");
+    app.add_option("--seed", options.seed, "Seed of every random choice")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::uint64_t v = 0;
+                const char* end = text.data() + text.size();
+                auto [ptr, ec] = std::from_chars(text.data(), end, v);
+                bool ok = !text.empty() && ec == std::errc() && ptr == end;
+                return ok ? std::string()
+                          : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
+            },
+            "UINT", "seed"))
+        ->capture_default_str();
+    app.add_option("--fps", options.fps, "Frames per second; each frame advances the game by 1/N s")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    auto* seconds =
+        app.add_option("--seconds", options.seconds,
+                       "Stop after this many seconds of game time (default 10 without a script)")
+            ->check(CLI::Range(0.0, 1e6));
+    app.add_option("--data-dir", options.dataDir,
+                   "Keep the saves in this directory instead of the XDG data directory");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        err << "robot-city: " << e.what() << "\nRun 'robot-city --help' for the flags.\n";
+        return kExitUsage;
+    }
+    options.secondsGiven = seconds->count() > 0;
+    // CLI11 takes an empty argument ("") as a value; none of these has a meaning empty.
+    const std::pair<const char*, const std::string*> named[] = {{"--scene", &options.scene},
+                                                                {"--script", &options.script},
+                                                                {"--trace", &options.trace},
+                                                                {"--data-dir", &options.dataDir}};
+    for (const auto& [flag, value] : named) {
+        if (app.count(flag) > 0 && value->empty()) {
+            err << "robot-city: " << flag << " needs a value\n";
+            return kExitUsage;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace rc

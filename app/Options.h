@@ -1,0 +1,33 @@
+#pragma once
+// The robot-city command line.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace rc {
+
+struct RunOptions {
+    bool headless = false;
+    std::string scene;  // empty: the launch scene (build index 0)
+    std::string script; // empty: no script
+    std::string trace;  // empty: no trace file
+    std::uint64_t seed = 1;
+    int fps = 60;
+    double seconds = 10;
+    bool secondsGiven = false; // with a script the run has no time limit unless asked
+    std::string dataDir;       // empty: the XDG data directory
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitExpectationFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Parses the arguments into options. Returns an exit code when the program should stop
+// at once: 0 after --help or --version (printed to out), 2 after a bad flag or value (a
+// message on err). Returns nothing when the run should go on.
+std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOptions& options,
+                                    std::ostream& out, std::ostream& err);
+
+} // namespace rc

@@ -1,0 +1,415 @@
+#include "app/Runner.h"
+
+#include "app/Engine.h"
+#include "app/Script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace rc {
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + '"';
+}
+
+std::string seconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+
+// Every event of the run, kept for `expect trace` and the report, and written to the trace
+// file as it happens so that a run that stops early still leaves its trace.
+class Recorder {
+public:
+    bool open(const std::string& path) {
+        file_.open(path, std::ios::binary | std::ios::trunc);
+        return file_.is_open();
+    }
+    void record(const TraceEvent& e) {
+        events_.push_back(e);
+        if (file_.is_open()) {
+            file_ << toJsonLine(e) << '\n';
+        }
+    }
+    bool close() {
+        if (!file_.is_open()) {
+            return true;
+        }
+        file_.close();
+        return !file_.fail();
+    }
+    const std::vector<TraceEvent>& events() const { return events_; }
+
+private:
+    std::ofstream file_;
+    std::vector<TraceEvent> events_;
+};
+
+class Session {
+public:
+    Session(Engine& engine, const RunOptions& options, const Recorder& recorder, std::ostream& err,
+            bool withScript)
+        : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
+          frameSeconds_(1.0 / options.fps), fps_(options.fps) {
+        if (!withScript || options.secondsGiven) {
+            frameLimit_ = framesFor(options.seconds);
+            limitText_ = "reached --seconds " + seconds(options.seconds);
+        }
+    }
+
+    void runScript(const Script& script) {
+        fileName_ = script.fileName;
+        for (const ScriptCommand& c : script.commands) {
+            if (ended()) {
+                stoppedAt_ = c.line;
+                return;
+            }
+            execute(c);
+        }
+        if (endReason_.empty()) {
+            endReason_ = "the script ended";
+        }
+    }
+
+    void runFree() {
+        while (step()) {
+        }
+    }
+
+    void report(std::ostream& out) const {
+        const auto& events = recorder_.events();
+        constexpr std::size_t kShown = 200;
+        for (std::size_t i = 0; i < events.size() && i < kShown; ++i) {
+            const TraceEvent& e = events[i];
+            out << "  " << seconds(e.t) << "  frame " << e.frame << "  " << e.kind;
+            for (const auto& field : e.fields) {
+                out << ' ' << field.first << '=' << e.text(field.first);
+            }
+            out << '\n';
+        }
+        if (events.size() > kShown) {
+            out << "  ... and " << events.size() - kShown << " more events\n";
+        }
+        out << "robot-city: " << framesRun_ << " frames, " << seconds(world_.time())
+            << " s of game time, scene " << quoted(world_.activeSceneName()) << "; " << endReason_;
+        if (stoppedAt_ > 0) {
+            out << " before line " << stoppedAt_;
+        }
+        if (checks_ > 0) {
+            out << "; " << checks_ - failures_ << " of " << checks_ << " checks held";
+        }
+        out << '\n';
+    }
+
+    int failures() const { return failures_; }
+
+private:
+    std::int64_t framesFor(double s) const { return std::llround(s * fps_); }
+
+    bool ended() const { return !endReason_.empty(); }
+
+    // One frame, unless the run is over; false when it is.
+    bool step() {
+        if (ended()) {
+            return false;
+        }
+        if (world_.quitRequested()) {
+            endReason_ = "the game quit";
+            return false;
+        }
+        if (framesRun_ >= frameLimit_) {
+            endReason_ = limitText_;
+            return false;
+        }
+        world_.advance(frameSeconds_);
+        ++framesRun_;
+        if (world_.quitRequested()) {
+            endReason_ = "the game quit";
+        }
+        return true;
+    }
+
+    void advanceFrames(std::int64_t frames) {
+        for (std::int64_t i = 0; i < frames && step(); ++i) {
+        }
+    }
+
+    void check(const ScriptCommand& c, bool ok, const std::string& expected,
+               const std::string& found) {
+        ++checks_;
+        world_.trace().emit("expect", {{"line", static_cast<std::int64_t>(c.line)}, {"ok", ok}});
+        if (!ok) {
+            ++failures_;
+            err_ << fileName_ << ":" << c.line << ": " << c.source << "\n  expected: " << expected
+                 << "\n  found:    " << found << "\n";
+        }
+    }
+
+    // An action the platform could not carry out fails its line like an expectation.
+    void act(const ScriptCommand& c, const std::string& what, const std::string& problem) {
+        if (!problem.empty()) {
+            check(c, false, what, problem);
+        }
+    }
+
+    GameObject* object(const ScriptCommand& c, const std::string& expected) {
+        GameObject* o = world_.findPath(c.name);
+        if (!o) {
+            check(c, false, expected,
+                  "no object at " + c.name + " in scene " + quoted(world_.activeSceneName()));
+        }
+        return o;
+    }
+
+    void execute(const ScriptCommand& c) {
+        ScriptInput& input = engine_.input();
+        switch (c.op) {
+        case ScriptOp::Wait:
+            advanceFrames(framesFor(c.x));
+            break;
+        case ScriptOp::WaitUntilScene:
+            waitUntilScene(c);
+            break;
+        case ScriptOp::Click:
+            if (GameObject* o = object(c, "a button at " + c.name)) {
+                act(c, "a click on " + c.name, input.click(c.name, *o));
+            }
+            break;
+        case ScriptOp::Press:
+            act(c, "a press of " + c.name, input.press(c.name));
+            break;
+        case ScriptOp::Stick:
+            act(c, "a joystick tagged " + c.name,
+                input.stick(c.name, static_cast<float>(c.x), static_cast<float>(c.y)));
+            break;
+        case ScriptOp::Axis:
+            act(c, "an axis " + c.name, input.axis(c.name, static_cast<float>(c.x)));
+            break;
+        case ScriptOp::Tap:
+            act(c, "a tap", input.tap(static_cast<float>(c.x), static_cast<float>(c.y)));
+            break;
+        case ScriptOp::SetPref:
+            engine_.prefs().setInt(c.name, c.value);
+            break;
+        case ScriptOp::ExpectScene:
+            check(c, world_.activeSceneName() == c.name, "scene " + quoted(c.name),
+                  "scene " + quoted(world_.activeSceneName()));
+            break;
+        case ScriptOp::ExpectActive:
+        case ScriptOp::ExpectInactive:
+            expectActive(c);
+            break;
+        case ScriptOp::ExpectText:
+            expectText(c);
+            break;
+        case ScriptOp::ExpectPref:
+            expectPref(c);
+            break;
+        case ScriptOp::ExpectLog:
+            expectLog(c);
+            break;
+        case ScriptOp::ExpectTrace:
+            expectTrace(c);
+            break;
+        }
+    }
+
+    void waitUntilScene(const ScriptCommand& c) {
+        std::int64_t frames = framesFor(c.x);
+        for (std::int64_t i = 0; i < frames && world_.activeSceneName() != c.name; ++i) {
+            if (!step()) {
+                return; // the run is over; that is not this line's failure
+            }
+        }
+        check(c, world_.activeSceneName() == c.name,
+              "scene " + quoted(c.name) + " within " + seconds(c.x) + " s",
+              "scene " + quoted(world_.activeSceneName()));
+    }
+
+    void expectActive(const ScriptCommand& c) {
+        bool wantActive = c.op == ScriptOp::ExpectActive;
+        std::string expected =
+            c.name + (wantActive ? " active" : " inactive") + " in the hierarchy";
+        if (GameObject* o = object(c, expected)) {
+            bool active = o->activeInHierarchy();
+            std::string found = c.name + (active            ? " active"
+                                          : o->activeSelf() ? " inactive (a parent is inactive)"
+                                                            : " inactive");
+            check(c, active == wantActive, expected, found);
+        }
+    }
+
+    void expectText(const ScriptCommand& c) {
+        std::string expected = "text " + quoted(c.text) + " on " + c.name;
+        if (GameObject* o = object(c, expected)) {
+            std::optional<std::string> shown = engine_.input().text(*o);
+            check(c, shown && *shown == c.text, expected,
+                  shown ? "text " + quoted(*shown) : "no text on " + c.name);
+        }
+    }
+
+    void expectPref(const ScriptCommand& c) {
+        GamePreferences& prefs = engine_.prefs();
+        bool has = prefs.hasKey(c.name);
+        std::int32_t v = prefs.getInt(c.name, 0);
+        check(c, has && v == c.value, c.name + " = " + std::to_string(c.value),
+              has ? c.name + " = " + std::to_string(v) : c.name + " not set");
+    }
+
+    void expectLog(const ScriptCommand& c) {
+        const Log& log = world_.log();
+        std::string found = "no such line among " + std::to_string(log.lines().size()) + " logged";
+        if (!log.lines().empty()) {
+            found += "; the last: " + quoted(log.lines().back().text);
+        }
+        check(c, log.contains(c.text), "a logged line " + quoted(c.text), found);
+    }
+
+    void expectTrace(const ScriptCommand& c) {
+        std::size_t sameKind = 0;
+        const TraceEvent* last = nullptr;
+        bool ok = false;
+        for (const TraceEvent& e : recorder_.events()) {
+            if (e.kind != c.name) {
+                continue;
+            }
+            ++sameKind;
+            last = &e;
+            bool all = true;
+            for (const auto& [field, value] : c.fields) {
+                all = all && e.field(field) && e.text(field) == value;
+            }
+            if (all) {
+                ok = true;
+                break;
+            }
+        }
+        std::string expected = "a '" + c.name + "' event";
+        for (const auto& [field, value] : c.fields) {
+            expected += " " + field + "=" + quoted(value);
+        }
+        std::string found = sameKind == 0
+                                ? "no '" + c.name + "' event so far"
+                                : std::to_string(sameKind) + " '" + c.name +
+                                      "' events, none matching; the last: " + toJsonLine(*last);
+        check(c, ok, expected, found);
+    }
+
+    Engine& engine_;
+    World& world_;
+    const Recorder& recorder_;
+    std::ostream& err_;
+    double frameSeconds_;
+    int fps_;
+    std::int64_t frameLimit_ = std::numeric_limits<std::int64_t>::max();
+    std::string limitText_;
+    std::int64_t framesRun_ = 0;
+    std::string endReason_;
+    std::string fileName_;
+    int stoppedAt_ = 0;
+    int checks_ = 0;
+    int failures_ = 0;
+};
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+std::string sceneNames(const World& world) {
+    std::string names;
+    for (const SceneEntry& s : world.buildList()) {
+        names += (names.empty() ? "" : ", ") + quoted(s.name);
+    }
+    return names;
+}
+
+} // namespace
+
+int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::string text;
+        if (!readFile(options.script, text)) {
+            err << "robot-city: cannot read the script " << quoted(options.script) << "\n";
+            return kExitUsage;
+        }
+        ScriptParseResult parsed = parseScript(text, options.script);
+        if (!parsed.ok()) {
+            for (const std::string& e : parsed.errors) {
+                err << e << "\n";
+            }
+            return kExitUsage;
+        }
+        script = std::move(parsed.script);
+    }
+
+    std::string error;
+    std::unique_ptr<Engine> engine = Engine::create(options, error);
+    if (!engine) {
+        err << "robot-city: " << error << "\n";
+        return kExitUsage;
+    }
+    World& world = engine->world();
+    world.log().setEcho(false); // log lines are in the report and the trace
+
+    const std::string scene = options.scene.empty() && !world.buildList().empty()
+                                  ? world.buildList().front().name
+                                  : options.scene;
+    if (world.sceneIndex(scene) < 0) {
+        err << "robot-city: there is no scene " << quoted(scene) << " (the scenes are "
+            << sceneNames(world) << ")\n";
+        return kExitUsage;
+    }
+
+    Recorder recorder;
+    if (!options.trace.empty() && !recorder.open(options.trace)) {
+        err << "robot-city: cannot write the trace file " << quoted(options.trace) << "\n";
+        return kExitUsage;
+    }
+    world.trace().addListener([&recorder](const TraceEvent& e) { recorder.record(e); });
+
+    if (!world.loadSceneNow(scene)) {
+        recorder.close();
+        err << "robot-city: the scene " << quoted(scene) << " could not be loaded\n";
+        for (const LogLine& line : world.log().lines()) {
+            err << "  " << line.text << "\n";
+        }
+        return kExitUsage;
+    }
+
+    Session session(*engine, options, recorder, err, script.has_value());
+    if (script) {
+        session.runScript(*script);
+    } else {
+        session.runFree();
+    }
+    session.report(out);
+
+    if (!recorder.close()) {
+        err << "robot-city: writing the trace file " << quoted(options.trace) << " failed\n";
+        return kExitUsage;
+    }
+    return session.failures() > 0 ? kExitExpectationFailed : kExitOk;
+}
+
+} // namespace rc

@@ -1,0 +1,109 @@
+// The executable's command line, run as a child process.
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs robot-city with these arguments, no shell involved.
+Result runRobotCity(std::vector<std::string> args) {
+    std::string base = ::testing::TempDir() + "rc_cli_" + std::to_string(getpid());
+    std::string outPath = base + ".out", errPath = base + ".err";
+    std::vector<char*> argv;
+    std::string exe = ROBOT_CITY_EXE;
+    argv.push_back(exe.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(o, 1);
+        dup2(e, 2);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    Result r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return r;
+}
+
+} // namespace
+
+TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--jump"}, "--jump"},
+        {{"--headless", "--fps", "0"}, "--fps"},
+        {{"--headless", "--fps", "sixty"}, "--fps"},
+        {{"--headless", "--seed", "-3"}, "--seed"},
+        {{"--headless", "--seed", "18446744073709551616"}, "--seed"},
+        {{"--headless", "--seconds", "-1"}, "--seconds"},
+        {{"--headless", "--seconds"}, "--seconds"},
+        {{"--headless", "--scene", ""}, "--scene needs a value"},
+        {{"--headless", "stray"}, "stray"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Result r = runRobotCity(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.err, HasSubstr("robot-city"));
+        EXPECT_EQ(r.out, "") << "nothing ran";
+    }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    Result help = runRobotCity({"-h"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--script", "--trace", "--seed", "--fps",
+                             "--seconds", "--data-dir", "--version"}) {
+        EXPECT_THAT(help.out, HasSubstr(flag));
+    }
+    Result version = runRobotCity({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_THAT(version.out, ::testing::StartsWith("robot-city 0."));
+}
+
+TEST(CommandLine, ScriptExitCodesReachTheShell) {
+    std::string script =
+        ::testing::TempDir() + "rc_cli_fail_" + std::to_string(getpid()) + ".script";
+    std::ofstream(script) << "expect scene Demo2\n";
+    Result r = runRobotCity({"--headless", "--script", script});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr(":1: expect scene Demo2"));
+    std::filesystem::remove(script);
+}

@@ -1,0 +1,180 @@
+#include "app/Runner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+using namespace rc;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Runs the demo game headless with a script and a trace file in a fresh directory.
+struct Run : ::testing::Test {
+    std::filesystem::path dir;
+    RunOptions options;
+    std::string out, err;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("rc_app_") + info->name() + "_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        options.headless = true;
+        options.trace = (dir / "trace.jsonl").string();
+    }
+
+    int run(const std::string& scriptText = "") {
+        if (!scriptText.empty()) {
+            options.script = (dir / "test.script").string();
+            std::ofstream(options.script) << scriptText;
+        }
+        std::ostringstream o, e;
+        int code = runHeadless(options, o, e);
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+
+    std::string traceText() const {
+        std::ifstream in(options.trace, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+} // namespace
+
+TEST_F(Run, FailedExpectationReportsLineExpectedAndFoundThenKeepsTheTrace) {
+    int code = run("wait 0.5\n"
+                   "expect scene Demo\n"
+                   "expect scene Demo2\n"
+                   "expect pref DemoVisits 1\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(err, HasSubstr(options.script + ":3: expect scene Demo2\n"
+                                                "  expected: scene \"Demo2\"\n"
+                                                "  found:    scene \"Demo\"\n"));
+    EXPECT_THAT(err, HasSubstr(":4: expect pref DemoVisits 1\n"
+                               "  expected: DemoVisits = 1\n"
+                               "  found:    DemoVisits not set\n"));
+    EXPECT_THAT(err, ::testing::Not(HasSubstr(":2:")));
+    std::string trace = traceText();
+    EXPECT_THAT(trace, HasSubstr("\"kind\":\"expect\",\"line\":2,\"ok\":true"));
+    EXPECT_THAT(trace, HasSubstr("\"kind\":\"expect\",\"line\":3,\"ok\":false"));
+}
+
+TEST_F(Run, ScriptDrivesTheDemoAndEveryCheckHolds) {
+    int code = run("set-pref DemoVisits 4\n"
+                   "wait-until scene Demo2 max 3\n"
+                   "expect pref DemoVisits 5\n"
+                   "expect log \"Demo: the robot is awake\"\n"
+                   "expect trace scene name=Demo2 index=1\n"
+                   "expect trace pref key=DemoVisits value=5\n"
+                   "click HUD/Banner\n");
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_THAT(out, HasSubstr("the script ended; 5 of 5 checks held"));
+    // The director starts in the first frame (t = 1/60) and waits 2 s: frame 121 at 60 fps.
+    EXPECT_THAT(
+        traceText(),
+        HasSubstr(
+            "{\"t\":2.016667,\"frame\":121,\"kind\":\"scene\",\"name\":\"Demo2\",\"index\":1}"));
+}
+
+TEST_F(Run, LineFailuresThatAreNotExpectations) {
+    struct Case {
+        const char* script;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"wait-until scene Demo2 max 1\n",
+         "  expected: scene \"Demo2\" within 1.000 s\n  found:    scene \"Demo\"\n"},
+        {"click HUD/Nothing\n", "  found:    no object at HUD/Nothing in scene \"Demo\"\n"},
+        {"expect trace scene name=Demo3\n",
+         "  found:    1 'scene' events, none matching; the last: "
+         "{\"t\":0.000000,\"frame\":0,\"kind\":\"scene\",\"name\":\"Demo\",\"index\":0}\n"},
+        {"expect text HUD/Title \"Robot City\"\n", "  found:    no text on HUD/Title\n"},
+        {"expect active HUD/Pause_Panel\n", "  found:    HUD/Pause_Panel inactive\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run(c.script), 1);
+        EXPECT_THAT(err, HasSubstr(c.found));
+    }
+}
+
+TEST_F(Run, BadScriptStopsBeforeTheRunStarts) {
+    EXPECT_EQ(run("wait 1\njump\nexpect log \"open\n"), 2);
+    EXPECT_EQ(err, options.script + ":2: unknown command 'jump'\n" + options.script +
+                       ":3: unterminated quote\n");
+    EXPECT_FALSE(std::filesystem::exists(options.trace)) << "no frame may run";
+}
+
+TEST_F(Run, BadSceneOrUnreadableFilesExitTwo) {
+    options.scene = "Nowhere";
+    EXPECT_EQ(run(), 2);
+    EXPECT_THAT(err,
+                HasSubstr("there is no scene \"Nowhere\" (the scenes are \"Demo\", \"Demo2\")"));
+
+    options.scene.clear();
+    options.script = (dir / "missing.script").string();
+    EXPECT_EQ(run(), 2);
+    EXPECT_THAT(err, HasSubstr("cannot read the script"));
+
+    options.script.clear();
+    options.trace = (dir / "no-such-dir" / "t.jsonl").string();
+    EXPECT_EQ(run(), 2);
+    EXPECT_THAT(err, HasSubstr("cannot write the trace file"));
+}
+
+TEST_F(Run, TraceIsJsonLinesWithTimeFrameAndKind) {
+    ASSERT_EQ(run(), 0) << err;
+    std::istringstream lines(traceText());
+    std::string line;
+    std::vector<std::string> kinds;
+    double lastT = 0;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        nlohmann::json j = nlohmann::json::parse(line);
+        ASSERT_TRUE(j.is_object());
+        ASSERT_TRUE(j["t"].is_number());
+        ASSERT_TRUE(j["frame"].is_number_integer());
+        ASSERT_TRUE(j["kind"].is_string());
+        EXPECT_GE(j["t"].get<double>(), lastT);
+        lastT = j["t"].get<double>();
+        kinds.push_back(j["kind"]);
+    }
+    // Without a script the demo runs until it quits, 3 s after its second scene started.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"scene", "log", "pref", "scene", "log", "quit"}));
+    EXPECT_NEAR(lastT, 5.033333, 1e-6);
+    EXPECT_THAT(out, HasSubstr("302 frames, 5.033 s of game time, scene \"Demo2\"; the game quit"));
+}
+
+TEST_F(Run, SecondsCutsARunShort) {
+    options.seconds = 1;
+    options.secondsGiven = true;
+    EXPECT_EQ(run("wait 100\nexpect scene Nowhere\n"), 0) << "the unreached line is not run";
+    EXPECT_THAT(out, HasSubstr("60 frames, 1.000 s of game time, scene \"Demo\"; reached --seconds "
+                               "1.000 before line 2"));
+
+    options.script.clear();
+    options.seconds = 0.5;
+    options.fps = 10;
+    EXPECT_EQ(run(), 0);
+    EXPECT_THAT(out, HasSubstr("5 frames, 0.500 s"));
+}
+
+TEST_F(Run, SameSeedGivesTheSameTraceByteForByte) {
+    const std::string script = "wait 1\nset-pref X 3\nwait-until scene Demo2\nwait 2\n";
+    options.seed = 12345;
+    ASSERT_EQ(run(script), 0) << err;
+    std::string first = traceText();
+    ASSERT_EQ(run(script), 0) << err;
+    EXPECT_EQ(traceText(), first);
+    EXPECT_THAT(first, HasSubstr("Demo2: rolled"));
+}
