@@ -1,0 +1,32 @@
+#pragma once
+// A preference store that lives in memory, for unit tests. It can be told to fail writes (a
+// full or read-only disk) and can be started from the entries of an earlier "run".
+
+#include "platform/prefs/PreferenceStore.h"
+
+#include <map>
+
+namespace rc {
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(std::map<std::string, std::int32_t> entries)
+        : entries_(std::move(entries)) {}
+
+    PreferenceLoad load() override;
+    bool isOpen() const override { return !failing_; }
+    PreferenceWrite write(const std::string& key, std::int32_t value) override;
+
+    // While set, load() reports an error and write() fails, like a read-only directory.
+    void setFailing(bool failing) { failing_ = failing; }
+    const std::map<std::string, std::int32_t>& entries() const { return entries_; }
+    int writeCount() const { return writes_; }
+
+private:
+    std::map<std::string, std::int32_t> entries_;
+    bool failing_ = false;
+    int writes_ = 0;
+};
+
+} // namespace rc

@@ -1,0 +1,119 @@
+#include "platform/prefs/Settings.h"
+
+#include "tests/platform/prefs/PrefsFixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace rc::test {
+namespace {
+
+struct SettingsRun {
+    Trace trace;
+    Log log{trace};
+    std::unique_ptr<Settings> settings;
+
+    SettingsRun(const std::filesystem::path& assets, const std::filesystem::path& user) {
+        log.setEcho(false);
+        settings = std::make_unique<Settings>(assets, user, log);
+    }
+    std::string errors() const {
+        std::string all;
+        for (const auto& line : log.lines()) {
+            all += line.text + "\n";
+        }
+        return all;
+    }
+};
+
+TEST(Settings, UserFileOverridesKeyByKey) {
+    TempDir dir;
+    writeFile(dir / "assets.json", R"({
+        "store.game": "market://game",
+        "share.text": "Play it",
+        "ads": {"banner": "unit-1", "rewardAmount": 100},
+        "flag": true
+    })");
+    writeFile(dir / "user.json", R"({"share.text": "Mine", "ads.banner": "unit-2"})");
+    SettingsRun run(dir / "assets.json", dir / "user.json");
+    const Settings& s = *run.settings;
+
+    EXPECT_EQ(s.get("share.text"), "Mine");
+    EXPECT_EQ(s.get("ads.banner"), "unit-2");
+    EXPECT_EQ(s.get("store.game"), "market://game");
+    EXPECT_EQ(s.get("ads.rewardAmount"), "100");
+    EXPECT_EQ(s.getInt("ads.rewardAmount", 0), 100);
+    EXPECT_EQ(s.get("flag"), "true");
+    EXPECT_TRUE(run.log.lines().empty()) << run.errors();
+}
+
+TEST(Settings, MissingKeysReadEmptyAndIntsFallBack) {
+    TempDir dir;
+    writeFile(dir / "assets.json", R"({"links.1": "", "ads.rewardAmount": "lots"})");
+    SettingsRun run(dir / "assets.json", dir / "absent.json");
+    const Settings& s = *run.settings;
+
+    EXPECT_EQ(s.get("links.2"), "");
+    EXPECT_FALSE(s.has("links.2"));
+    EXPECT_TRUE(s.has("links.1"));
+    EXPECT_EQ(s.getInt("links.1", 5), 5);
+    EXPECT_EQ(s.getInt("ads.missing", 5), 5);
+    EXPECT_TRUE(run.log.lines().empty()) << "a missing user file is normal: " << run.errors();
+
+    EXPECT_EQ(s.getInt("ads.rewardAmount", 100), 100);
+    EXPECT_EQ(s.getInt("ads.rewardAmount", 100), 100);
+    EXPECT_EQ(run.log.lines().size(), 1u) << "a bad integer is reported once: " << run.errors();
+}
+
+TEST(Settings, MalformedFileIsNamedWithItsPositionAndTheOtherStillApplies) {
+    struct Case {
+        const char* name;
+        const char* assets;
+        const char* user;
+        const char* bad;      // which file the error must name
+        const char* position; // ":line:column:"
+        const char* expectShare;
+    };
+    const Case cases[] = {
+        {"user file", R"({"share.text": "A", "store.game": "G"})",
+         "{\n  \"share.text\": \"B\",\n  oops\n}", "user.json", ":3:3:", "A"},
+        {"asset file", "{\"share.text\": \"A\",\n\"store.game\": }", R"({"share.text": "B"})",
+         "assets.json", ":2:15:", "B"},
+        {"not an object", R"(["share.text"])", R"({"share.text": "B"})", "assets.json",
+         ":1:1:", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir / "assets.json", c.assets);
+        writeFile(dir / "user.json", c.user);
+        SettingsRun run(dir / "assets.json", dir / "user.json");
+        ASSERT_EQ(run.log.lines().size(), 1u) << run.errors();
+        const std::string& line = run.log.lines()[0].text;
+        EXPECT_EQ(run.log.lines()[0].level, LogLevel::Error);
+        EXPECT_NE(line.find((dir / c.bad).string() + c.position), std::string::npos) << line;
+        EXPECT_EQ(run.settings->get("share.text"), c.expectShare);
+    }
+}
+
+TEST(Settings, ShippedFileHasEveryKeyTheGameReads) {
+    const char* source = std::getenv("RC_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    SettingsRun run(std::filesystem::path(source) / "assets/settings.json", {});
+    EXPECT_TRUE(run.log.lines().empty()) << run.errors();
+    std::vector<std::string> keys = {
+        "store.game",        "store.developer",          "share.text",    "ads.interstitial",
+        "ads.rewardedVideo", "ads.rewardedInterstitial", "ads.banner",    "ads.bigBanner",
+        "ads.appId",         "ads.videoGameId",          "ads.rewardKey", "ads.rewardAmount"};
+    for (int i = 1; i <= 8; ++i) {
+        keys.push_back("links." + std::to_string(i));
+    }
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(run.settings->has(key)) << key;
+    }
+    EXPECT_EQ(run.settings->get("ads.rewardKey"), "Score");
+    EXPECT_EQ(run.settings->getInt("ads.rewardAmount", 0), 100);
+}
+
+} // namespace
+} // namespace rc::test
