@@ -1,0 +1,72 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <algorithm>
+
+namespace rc {
+
+AudioSystem::AudioSystem(World& world)
+    : world_(world), output_(std::make_unique<NullAudioOutput>()) {}
+
+void AudioSystem::setListenerVolume(float volume) {
+    listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    for (const Voice& v : voices_) {
+        if (isPlaying(v.id)) {
+            output_->setVoiceVolume(v.id, v.volume * listenerVolume_);
+        }
+    }
+}
+
+AudioOutput& AudioSystem::setOutput(std::unique_ptr<AudioOutput> output) {
+    output_ = output ? std::move(output) : std::make_unique<NullAudioOutput>();
+    return *output_;
+}
+
+double AudioSystem::clipLength(const std::string& clip) const {
+    auto it = lengths_.find(clip);
+    return it == lengths_.end() ? defaultLength_ : it->second;
+}
+
+VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop) {
+    VoiceId id = nextId_++;
+    float v = std::clamp(volume, 0.0f, 1.0f);
+    voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip)});
+    output_->startVoice(id, clip, v * listenerVolume_, loop);
+    return id;
+}
+
+void AudioSystem::stopVoice(VoiceId id) {
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    if (it != voices_.end()) {
+        voices_.erase(it);
+        output_->stopVoice(id);
+    }
+}
+
+bool AudioSystem::isPlaying(VoiceId id) const {
+    for (const Voice& v : voices_) {
+        if (v.id == id) {
+            return now() < v.endsAt - kTimeTolerance;
+        }
+    }
+    return false;
+}
+
+std::size_t AudioSystem::playingCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        voices_.begin(), voices_.end(), [this](const Voice& v) { return isPlaying(v.id); }));
+}
+
+void AudioSystem::onFrameEnd() {
+    for (std::size_t i = 0; i < voices_.size();) {
+        if (!isPlaying(voices_[i].id)) {
+            VoiceId id = voices_[i].id;
+            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
+            output_->stopVoice(id);
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace rc

@@ -1,0 +1,86 @@
+#pragma once
+// The audio model: voices started by audio sources, the listener volume that scales them all,
+// and a table of clip lengths. What is heard is up to an AudioOutput: headless it is the null
+// output (sounds are only trace events); the window front end plugs in a real mixer.
+//
+// Clip lengths run on unscaled time, like a real mixer's samples: a sound keeps playing while
+// the game is paused (time scale 0 or 0.00001).
+
+#include "platform/core/Fields.h"
+#include "platform/core/World.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rc {
+
+using VoiceId = std::uint64_t;
+
+// Where voices are heard. Every call comes from the main thread, between or inside frames.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // volume is the source's volume times the listener volume, 0..1.
+    virtual void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) = 0;
+    // Also called for voices that ended on their own, so an output may free them.
+    virtual void stopVoice(VoiceId id) = 0;
+    // The listener volume changed while the voice played.
+    virtual void setVoiceVolume(VoiceId id, float volume) = 0;
+};
+
+class NullAudioOutput final : public AudioOutput {
+public:
+    void startVoice(VoiceId, const std::string&, float, bool) override {}
+    void stopVoice(VoiceId) override {}
+    void setVoiceVolume(VoiceId, float) override {}
+};
+
+class AudioSystem : public WorldSystem {
+public:
+    explicit AudioSystem(World& world);
+
+    // 0..1 (clamped); scales every voice, the playing ones at once.
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);
+
+    // Takes the output; null restores the null output. Returns the output in use.
+    AudioOutput& setOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput& output() { return *output_; }
+
+    // Lengths in seconds by clip name; clips not in the table last defaultClipLength().
+    void setClipLength(const std::string& clip, double seconds) { lengths_[clip] = seconds; }
+    void setDefaultClipLength(double seconds) { defaultLength_ = seconds; }
+    double clipLength(const std::string& clip) const;
+
+    // A looping voice plays until stopped; any other ends after its clip's length.
+    VoiceId startVoice(const std::string& clip, float volume, bool loop);
+    void stopVoice(VoiceId id);
+    bool isPlaying(VoiceId id) const;
+    std::size_t playingCount() const;
+
+    // Frees the voices that have ended.
+    void onFrameEnd() override;
+
+private:
+    struct Voice {
+        VoiceId id;
+        float volume; // the source's, before the listener volume
+        double endsAt;
+    };
+    double now() const { return world_.clock().unscaledTime; }
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+
+    World& world_;
+    std::unique_ptr<AudioOutput> output_;
+    float listenerVolume_ = 1;
+    double defaultLength_ = 1;
+    std::unordered_map<std::string, double> lengths_;
+    std::vector<Voice> voices_;
+    VoiceId nextId_ = 1;
+};
+
+} // namespace rc

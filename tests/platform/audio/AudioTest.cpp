@@ -1,0 +1,185 @@
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace rc;
+
+namespace {
+
+struct RecordingOutput : AudioOutput {
+    struct Voice {
+        std::string clip;
+        float volume;
+        bool loop;
+        bool stopped = false;
+    };
+    std::map<VoiceId, Voice> voices;
+    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) override {
+        voices[id] = {clip, volume, loop};
+    }
+    void stopVoice(VoiceId id) override { voices.at(id).stopped = true; }
+    void setVoiceVolume(VoiceId id, float volume) override { voices.at(id).volume = volume; }
+    const Voice& last() const { return voices.rbegin()->second; }
+};
+
+struct AudioFixture : ::testing::Test {
+    World world;
+    AudioSystem& audio = world.addSystem<AudioSystem>(world);
+    RecordingOutput& out =
+        static_cast<RecordingOutput&>(audio.setOutput(std::make_unique<RecordingOutput>()));
+    std::vector<TraceEvent> sounds;
+
+    AudioFixture() {
+        world.log().setEcho(false);
+        world.trace().addListener([this](const TraceEvent& e) {
+            if (e.kind == "sound")
+                sounds.push_back(e);
+        });
+    }
+    // A committed source that did not play on creation.
+    AudioSource& source(const std::string& objectName, const std::string& clip, float volume = 1,
+                        bool loop = false) {
+        GameObject& o = world.stageObject(objectName);
+        auto& s = o.addComponent<AudioSource>();
+        s.clip = {clip};
+        s.volume = volume;
+        s.loop = loop;
+        s.playOnAwake = false;
+        world.commit(o);
+        return s;
+    }
+};
+
+TEST_F(AudioFixture, OutputHearsSourceVolumeTimesListenerVolume) {
+    struct Case {
+        float sourceVolume, listener, oneShotScale, expected;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f, 1.0f},  {0.5f, 0.5f, 1.0f, 0.25f},
+        {0.8f, 0.0f, 1.0f, 0.0f},  {1.0f, 3.0f, 0.5f, 0.5f}, // listener clamps to 1
+        {1.0f, -1.0f, 1.0f, 0.0f},                           // and to 0
+        {0.5f, 1.0f, 0.5f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.sourceVolume << " x " << c.listener << " x " << c.oneShotScale);
+        audio.setListenerVolume(c.listener);
+        AudioSource& s = source("s", "shot", c.sourceVolume);
+        s.playOneShot({"shot"}, c.oneShotScale);
+        EXPECT_FLOAT_EQ(out.last().volume, c.expected);
+    }
+}
+
+TEST_F(AudioFixture, ListenerVolumeChangeReachesPlayingVoices) {
+    AudioSource& music = source("Music", "theme", 0.5f, true);
+    music.play();
+    audio.setListenerVolume(0);
+    EXPECT_FLOAT_EQ(out.last().volume, 0.0f);
+    audio.setListenerVolume(1);
+    EXPECT_FLOAT_EQ(out.last().volume, 0.5f);
+    EXPECT_TRUE(music.isPlaying()); // muting is not stopping
+}
+
+TEST_F(AudioFixture, PlaysTraceClipAndObjectOnlyWhenSomethingPlays) {
+    AudioSource& s = source("Robot", "transform");
+    s.play();
+    s.playOneShot({"explosion"});
+    s.playOneShot({}); // no clip
+    s.setEnabled(false);
+    s.play();
+    s.playOneShot({"explosion"});
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].text("clip"), "transform");
+    EXPECT_EQ(sounds[1].text("clip"), "explosion");
+    EXPECT_EQ(sounds[1].text("object"), "Robot");
+    EXPECT_EQ(out.voices.size(), 2u);
+}
+
+TEST_F(AudioFixture, ClipsEndAfterTheirLengthOnUnscaledTimeLoopsUntilStopped) {
+    audio.setClipLength("long", 2.5);
+    AudioSource& shot = source("a", "short");
+    AudioSource& longer = source("b", "long");
+    AudioSource& music = source("c", "theme", 1, true);
+    shot.play();
+    longer.play();
+    music.play();
+    world.setTimeScale(0); // paused: sounds still run out
+    world.advance(0.9);
+    EXPECT_TRUE(shot.isPlaying());
+    world.advance(0.1);
+    EXPECT_FALSE(shot.isPlaying());
+    EXPECT_TRUE(out.voices.at(1).stopped); // the output was told the voice ended
+    EXPECT_TRUE(longer.isPlaying());
+    world.advance(1.5);
+    EXPECT_FALSE(longer.isPlaying());
+    world.advance(100);
+    EXPECT_TRUE(music.isPlaying());
+    music.stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(audio.playingCount(), 0u);
+}
+
+TEST_F(AudioFixture, PlayRestartsTheClipAndLeavesOneShotsStopStopsAll) {
+    AudioSource& s = source("s", "engine", 1, true);
+    s.play();
+    s.playOneShot({"horn"});
+    s.play();
+    EXPECT_TRUE(out.voices.at(1).stopped);  // the first play
+    EXPECT_FALSE(out.voices.at(2).stopped); // the one-shot plays on
+    s.stop();
+    EXPECT_TRUE(out.voices.at(2).stopped);
+    EXPECT_TRUE(out.voices.at(3).stopped);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, PlayOnAwakePlaysWhenEnabledAndDisablingStops) {
+    GameObject& o = world.stageObject("Menu");
+    o.setActive(false);
+    auto& s = o.addComponent<AudioSource>();
+    s.clip = {"menuMusic"};
+    s.loop = true;
+    world.commit(o);
+    EXPECT_TRUE(sounds.empty());
+    o.setActive(true);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_TRUE(s.isPlaying());
+    o.setActive(false);
+    EXPECT_FALSE(s.isPlaying());
+    o.setActive(true);
+    EXPECT_EQ(sounds.size(), 2u);
+}
+
+TEST_F(AudioFixture, WithoutAnAudioSystemSourcesOnlyTrace) {
+    World bare;
+    std::size_t n = 0;
+    bare.trace().addListener([&](const TraceEvent& e) { n += e.kind == "sound"; });
+    auto& s = bare.createObject("x").addComponent<AudioSource>();
+    s.clip = {"c"};
+    s.play();
+    EXPECT_EQ(n, 1u);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(AudioRegistry, SourceFieldsAreConfigurable) {
+    World world;
+    registerAudioComponents(world.registry());
+    const ComponentType* t = world.registry().find("AudioSource");
+    ASSERT_NE(t, nullptr);
+    GameObject& o = world.stageObject("o");
+    auto& s = static_cast<AudioSource&>(t->create(o));
+    EXPECT_EQ(t->field("clip")->set(&s, FieldValue{std::string("boom")}), "");
+    EXPECT_EQ(t->field("volume")->set(&s, FieldValue{0.25}), "");
+    EXPECT_EQ(t->field("loop")->set(&s, FieldValue{true}), "");
+    EXPECT_EQ(t->field("playOnAwake")->set(&s, FieldValue{false}), "");
+    EXPECT_EQ(s.clip.name, "boom");
+    EXPECT_FLOAT_EQ(s.volume, 0.25f);
+    EXPECT_TRUE(s.loop);
+    EXPECT_FALSE(s.playOnAwake);
+    EXPECT_NE(t->handler("Play"), nullptr);
+    world.discard(o);
+}
+
+} // namespace
