@@ -5,7 +5,7 @@
 
 #include "app/Options.h"
 #include "app/ScriptInput.h"
-#include "app/TemporaryPreferences.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/core/World.h"
 
 #include <memory>
@@ -13,8 +13,7 @@
 
 namespace rc {
 
-// Switches to rc::Preferences once platform/prefs is in the build.
-using GamePreferences = TemporaryPreferences;
+using GamePreferences = Preferences;
 
 class Engine {
 public:
