@@ -1,0 +1,73 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rc {
+
+const InputSystem::ButtonState& InputSystem::state(const ButtonMap& map, std::string_view name) {
+    static const ButtonState released;
+    auto it = map.find(name);
+    return it == map.end() ? released : it->second;
+}
+
+void InputSystem::setHeld(ButtonState& s, bool held) {
+    s.releaseAtFrameEnd = false;
+    if (held && !s.held) {
+        s.down = true;
+    } else if (!held && s.held) {
+        s.up = true;
+    }
+    s.held = held;
+}
+
+void InputSystem::tap(ButtonState& s) {
+    if (s.held) {
+        return; // already down: it cannot go down again
+    }
+    s.held = true;
+    s.down = true;
+    s.releaseAtFrameEnd = true;
+}
+
+void InputSystem::endFrame(ButtonState& s) {
+    s.down = false;
+    s.up = false;
+    if (s.releaseAtFrameEnd) {
+        s.releaseAtFrameEnd = false;
+        s.held = false;
+        s.up = true; // seen by the next frame
+    }
+}
+
+float InputSystem::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputSystem::setAxis(const std::string& name, float value) {
+    axes_[name] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputSystem::setPointerPressed(Vec2 position, bool overUi) {
+    pointerPosition_ = position;
+    pointerOverUi_ = overUi;
+    setHeld(pointer_, true);
+}
+
+void InputSystem::setPointerReleased(Vec2 position) {
+    pointerPosition_ = position;
+    setHeld(pointer_, false);
+}
+
+void InputSystem::onFrameEnd() {
+    for (auto& [name, s] : buttons_) {
+        endFrame(s);
+    }
+    for (auto& [name, s] : virtual_) {
+        endFrame(s);
+    }
+    endFrame(pointer_);
+}
+
+} // namespace rc
