@@ -4,6 +4,6 @@ target_compile_options(rc_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports false positives on std::variant / coroutine frames at -O2.
-  target_compile_options(rc_warnings INTERFACE -Wno-maybe-uninitialized -Wno-dangling-pointer)
+  # GCC 12 reports false positives at -O2 (std::variant, coroutine frames, std::string appends).
+  target_compile_options(rc_warnings INTERFACE -Wno-maybe-uninitialized -Wno-dangling-pointer -Wno-restrict)
 endif()

@@ -1,0 +1,426 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace rc {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kQueryNodes = 8192;
+constexpr int kVertsPerPoly = 6;
+
+template <class T, void (*Free)(T*)> struct RecastPtr {
+    T* p = nullptr;
+    RecastPtr() = default;
+    explicit RecastPtr(T* in) : p(in) {}
+    RecastPtr(const RecastPtr&) = delete;
+    RecastPtr& operator=(const RecastPtr&) = delete;
+    ~RecastPtr() {
+        if (p) {
+            Free(p);
+        }
+    }
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+using Heightfield = RecastPtr<rcHeightfield, rcFreeHeightField>;
+using CompactHeightfield = RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContourSet = RecastPtr<rcContourSet, rcFreeContourSet>;
+using PolyMesh = RecastPtr<rcPolyMesh, rcFreePolyMesh>;
+using PolyMeshDetail = RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
+
+int bitsFor(int count) {
+    int bits = 0;
+    while ((1 << bits) < count) {
+        ++bits;
+    }
+    return bits;
+}
+
+struct TileInput {
+    std::vector<float> verts; // nine floats per triangle
+    std::vector<unsigned char> areas;
+};
+
+// One tile's polygons as Detour tile data (owned by the caller, dtFree), or null when the tile
+// has no walkable ground.
+unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, const TileInput& in, int tx, int tz,
+                         int& outSize) {
+    outSize = 0;
+    Heightfield hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                    cfg.ch)) {
+        return nullptr;
+    }
+    const int triCount = static_cast<int>(in.areas.size());
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), in.areas.data(), triCount, *hf,
+                              cfg.walkableClimb)) {
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+        return nullptr;
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return nullptr;
+    }
+    ContourSet cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
+        cset->nconts == 0) {
+        return nullptr;
+    }
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
+        pmesh->npolys == 0) {
+        return nullptr;
+    }
+    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh)) {
+        return nullptr;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i) {
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = static_cast<float>(cfg.walkableHeight) * cfg.ch;
+    params.walkableRadius = static_cast<float>(cfg.walkableRadius) * cfg.cs;
+    params.walkableClimb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+    params.tileX = tx;
+    params.tileY = tz;
+    params.tileLayer = 0;
+    // A span's top lies up to one cell above the surface it was rasterised from: lowering the
+    // tile by half a cell centres that error on the true surface.
+    const float drop = cfg.ch * 0.5f;
+    for (int i = 0; i < dmesh->nverts; ++i) {
+        dmesh->verts[i * 3 + 1] -= drop;
+    }
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.bmin[1] -= drop;
+    params.bmax[1] -= drop;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    if (!dtCreateNavMeshData(&params, &data, &outSize)) {
+        return nullptr;
+    }
+    return data;
+}
+
+void toArray(Vec3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+Vec3 fromArray(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+} // namespace
+
+struct NavMesh::Detour {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    int tiles = 0;
+    int polys = 0;
+
+    Detour() {
+        filter.setIncludeFlags(kWalkFlag);
+        filter.setExcludeFlags(0);
+    }
+    ~Detour() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+    Detour(const Detour&) = delete;
+    Detour& operator=(const Detour&) = delete;
+};
+
+NavMesh::NavMesh() = default;
+NavMesh::~NavMesh() = default;
+
+void NavMesh::clear() {
+    detour_.reset();
+}
+bool NavMesh::empty() const {
+    return !detour_;
+}
+int NavMesh::tileCount() const {
+    return detour_ ? detour_->tiles : 0;
+}
+int NavMesh::polygonCount() const {
+    return detour_ ? detour_->polys : 0;
+}
+dtNavMesh* NavMesh::detourMesh() const {
+    return detour_ ? detour_->mesh : nullptr;
+}
+dtNavMeshQuery* NavMesh::detourQuery() const {
+    return detour_ ? detour_->query : nullptr;
+}
+
+bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+    clear();
+    settings_ = settings;
+    const std::size_t walkableTris = geometry.walkable.size() / 3;
+    const std::size_t obstacleTris = geometry.obstacles.size() / 3;
+    if (walkableTris == 0) {
+        return false;
+    }
+
+    // Every triangle once, with its area: walkable ground only where it faces up gently enough.
+    struct Tri {
+        std::array<Vec3, 3> v;
+        unsigned char area;
+    };
+    std::vector<Tri> tris;
+    tris.reserve(walkableTris + obstacleTris);
+    const float minUp = std::cos(settings.maxSlopeDegrees * kDegToRad);
+    for (std::size_t i = 0; i < walkableTris; ++i) {
+        const Vec3* v = &geometry.walkable[i * 3];
+        const Vec3 n = cross(v[1] - v[0], v[2] - v[0]).normalized();
+        tris.push_back({{v[0], v[1], v[2]}, n.y > minUp ? RC_WALKABLE_AREA : RC_NULL_AREA});
+    }
+    for (std::size_t i = 0; i < obstacleTris; ++i) {
+        const Vec3* v = &geometry.obstacles[i * 3];
+        tris.push_back({{v[0], v[1], v[2]}, RC_NULL_AREA});
+    }
+
+    Vec3 lo = tris.front().v[0];
+    Vec3 hi = lo;
+    for (const Tri& t : tris) {
+        for (const Vec3& p : t.v) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+    }
+    // Room above the highest floor for an agent to stand.
+    hi.y += settings.agentHeight;
+    // Vertical cells on a world grid offset by half a cell, so that a floor at a whole number
+    // of cells (the usual y = 0) comes out exactly (see the drop in buildTile).
+    lo.y =
+        std::floor(lo.y / settings.cellHeight) * settings.cellHeight - 0.5f * settings.cellHeight;
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = settings.cellSize;
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = settings.maxSlopeDegrees;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.tileSize = std::max(16, settings.tileCells);
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+    const int tilesX = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / tileWorld)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / tileWorld)));
+
+    // Detour packs tile and polygon indices into 22 bits of a 32-bit reference.
+    const int tileBits = std::min(bitsFor(tilesX * tilesZ), 14);
+    const int polyBits = 22 - tileBits;
+    if (tileBits == 14 && tilesX * tilesZ > (1 << 14)) {
+        return false;
+    }
+
+    auto detour = std::make_unique<Detour>();
+    detour->mesh = dtAllocNavMesh();
+    detour->query = dtAllocNavMeshQuery();
+    if (!detour->mesh || !detour->query) {
+        return false;
+    }
+    dtNavMeshParams navParams;
+    std::memset(&navParams, 0, sizeof(navParams));
+    toArray(lo, navParams.orig);
+    navParams.tileWidth = tileWorld;
+    navParams.tileHeight = tileWorld;
+    navParams.maxTiles = 1 << tileBits;
+    navParams.maxPolys = 1 << polyBits;
+    if (dtStatusFailed(detour->mesh->init(&navParams))) {
+        return false;
+    }
+
+    // Bin the triangles into the tiles their bounds touch, border included.
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    std::vector<TileInput> inputs(static_cast<std::size_t>(tilesX * tilesZ));
+    auto tileIndex = [&](float v, float origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / tileWorld)), 0, count - 1);
+    };
+    for (const Tri& t : tris) {
+        float minX = t.v[0].x, maxX = minX, minZ = t.v[0].z, maxZ = minZ;
+        for (const Vec3& p : t.v) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+        }
+        const int x0 = tileIndex(minX - border, lo.x, tilesX);
+        const int x1 = tileIndex(maxX + border, lo.x, tilesX);
+        const int z0 = tileIndex(minZ - border, lo.z, tilesZ);
+        const int z1 = tileIndex(maxZ + border, lo.z, tilesZ);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                TileInput& in = inputs[static_cast<std::size_t>(z * tilesX + x)];
+                for (const Vec3& p : t.v) {
+                    in.verts.insert(in.verts.end(), {p.x, p.y, p.z});
+                }
+                in.areas.push_back(t.area);
+            }
+        }
+    }
+
+    rcContext ctx(false);
+    for (int z = 0; z < tilesZ; ++z) {
+        for (int x = 0; x < tilesX; ++x) {
+            const TileInput& in = inputs[static_cast<std::size_t>(z * tilesX + x)];
+            if (in.areas.empty()) {
+                continue;
+            }
+            rcConfig tileCfg = cfg;
+            tileCfg.bmin[0] = lo.x + static_cast<float>(x) * tileWorld - border;
+            tileCfg.bmin[1] = lo.y;
+            tileCfg.bmin[2] = lo.z + static_cast<float>(z) * tileWorld - border;
+            tileCfg.bmax[0] = lo.x + static_cast<float>(x + 1) * tileWorld + border;
+            tileCfg.bmax[1] = hi.y;
+            tileCfg.bmax[2] = lo.z + static_cast<float>(z + 1) * tileWorld + border;
+            int size = 0;
+            unsigned char* data = buildTile(ctx, tileCfg, in, x, z, size);
+            if (!data) {
+                continue;
+            }
+            if (dtStatusFailed(detour->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                continue;
+            }
+            const dtMeshHeader* header = reinterpret_cast<const dtMeshHeader*>(data);
+            detour->tiles += 1;
+            detour->polys += header->polyCount;
+        }
+    }
+    if (detour->tiles == 0 || dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
+        return false;
+    }
+    detour_ = std::move(detour);
+    return true;
+}
+
+std::optional<Vec3> NavMesh::nearestPointWithin(Vec3 p, Vec3 halfExtents) const {
+    if (!detour_) {
+        return std::nullopt;
+    }
+    float center[3], extents[3], nearest[3];
+    toArray(p, center);
+    toArray(halfExtents, extents);
+    dtPolyRef ref = 0;
+    detour_->query->findNearestPoly(center, extents, &detour_->filter, &ref, nearest);
+    if (!ref) {
+        return std::nullopt;
+    }
+    return fromArray(nearest);
+}
+
+std::optional<Vec3> NavMesh::nearestPoint(Vec3 p) const {
+    // A small box first: it is cheap and almost always enough; the wider ones catch a point
+    // set far off the streets.
+    for (float h : {2.0f, 10.0f, 50.0f, 250.0f}) {
+        if (auto q = nearestPointWithin(p, {h, h * 2, h})) {
+            return q;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> corners;
+    auto start = nearestPoint(from);
+    auto end = nearestPoint(to);
+    if (!start || !end) {
+        return corners;
+    }
+    const dtNavMeshQuery& q = *detour_->query;
+    float s[3], e[3], small[3] = {0.1f, 0.5f, 0.1f};
+    toArray(*start, s);
+    toArray(*end, e);
+    dtPolyRef startRef = 0, endRef = 0;
+    q.findNearestPoly(s, small, &detour_->filter, &startRef, nullptr);
+    q.findNearestPoly(e, small, &detour_->filter, &endRef, nullptr);
+    if (!startRef || !endRef) {
+        return corners;
+    }
+    std::array<dtPolyRef, kMaxPathPolys> path{};
+    int pathCount = 0;
+    q.findPath(startRef, endRef, s, e, &detour_->filter, path.data(), &pathCount, kMaxPathPolys);
+    if (pathCount == 0) {
+        return corners;
+    }
+    // A partial path ends on the polygon closest to the goal: aim at the goal's nearest point
+    // on that polygon.
+    float goal[3];
+    rcVcopy(goal, e);
+    if (path[static_cast<std::size_t>(pathCount - 1)] != endRef) {
+        q.closestPointOnPoly(path[static_cast<std::size_t>(pathCount - 1)], e, goal, nullptr);
+    }
+    std::array<float, kMaxPathPolys * 3> straight{};
+    int straightCount = 0;
+    q.findStraightPath(s, goal, path.data(), pathCount, straight.data(), nullptr, nullptr,
+                       &straightCount, kMaxPathPolys);
+    corners.reserve(static_cast<std::size_t>(straightCount));
+    for (int i = 0; i < straightCount; ++i) {
+        corners.push_back(fromArray(&straight[static_cast<std::size_t>(i * 3)]));
+    }
+    return corners;
+}
+
+float pathLength(const std::vector<Vec3>& corners) {
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        length += distance(corners[i - 1], corners[i]);
+    }
+    return length;
+}
+
+} // namespace rc

@@ -1,0 +1,76 @@
+#pragma once
+// A navigation mesh built with Recast from world-space triangles, and the path queries on it.
+//
+// Walkable triangles are the ground: those facing up within the slope limit become floor.
+// Obstacle triangles are solid that is never walked on: whatever they cover (and a margin of
+// the agent radius round it) is cut out of the floor. The mesh is tiled, so a large city
+// stays within Detour's per-tile limits; the build is single-threaded and deterministic.
+
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace rc {
+
+struct NavMeshSettings {
+    float cellSize = 0.3f;   // horizontal voxel size, metres
+    float cellHeight = 0.1f; // vertical voxel size; surfaces come out within half of it
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;       // highest step an agent walks up
+    float maxSlopeDegrees = 45.0f; // steepest walkable ground
+    int tileCells = 128;           // tile edge, in cells
+};
+
+// Three Vec3 per triangle, each wound so that cross(b - a, c - a) points out of the solid.
+struct NavGeometry {
+    std::vector<Vec3> walkable;
+    std::vector<Vec3> obstacles;
+};
+
+class NavMesh {
+public:
+    NavMesh();
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Replaces the mesh. False (and an empty mesh) when nothing walkable comes out of the
+    // geometry or Detour refuses it.
+    bool build(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+    void clear();
+    bool empty() const;
+    const NavMeshSettings& settings() const { return settings_; }
+    int tileCount() const;
+    int polygonCount() const;
+
+    // The closest point on the mesh to p, searching ever wider round it; none on an empty mesh
+    // or when the mesh is out of reach (hundreds of metres away).
+    std::optional<Vec3> nearestPoint(Vec3 p) const;
+    // The closest point within halfExtents of p (a box), or none.
+    std::optional<Vec3> nearestPointWithin(Vec3 p, Vec3 halfExtents) const;
+
+    // The corners of the shortest path from the mesh point nearest from to the mesh point
+    // nearest to, both ends included. When to cannot be reached the path ends at the reachable
+    // point closest to it. Empty when either end is off the mesh entirely.
+    std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+
+    // For the navigation system's crowd; null on an empty mesh.
+    dtNavMesh* detourMesh() const;
+    dtNavMeshQuery* detourQuery() const;
+
+private:
+    struct Detour;
+    std::unique_ptr<Detour> detour_;
+    NavMeshSettings settings_;
+};
+
+// Sum of the segment lengths of a polyline.
+float pathLength(const std::vector<Vec3>& corners);
+
+} // namespace rc

@@ -1,0 +1,71 @@
+#pragma once
+// The world's navigation: the navigation mesh of the running scene and the crowd of agents
+// that walk it. Add it with world.addSystem<NavigationSystem>(world).
+//
+// When a scene has loaded the mesh is built from the colliders that are active and enabled
+// and marked NavArea::Walkable (the ground) or NavArea::Obstacle (cut out of the ground).
+// rebuild() builds it again on demand. Every physics step (after the behaviours' own
+// onPhysicsStep) the crowd moves by the fixed step and each agent's object is placed where
+// its agent went; the step is deterministic.
+
+#include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace rc {
+
+class NavMeshAgent;
+
+class NavigationSystem : public WorldSystem {
+public:
+    explicit NavigationSystem(World& world, NavMeshSettings settings = {});
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    // Rebuilds the mesh from the scene's marked colliders; false when nothing is walkable.
+    // Every agent rejoins the crowd on the new mesh and heads for its destination again.
+    bool rebuild();
+    // The same from raw triangles (tools and tests without colliders).
+    bool rebuild(const NavGeometry& geometry);
+    // The triangles rebuild() would use: the marked colliders' shapes in world space.
+    NavGeometry gatherGeometry() const;
+
+    const NavMesh& mesh() const { return mesh_; }
+    bool hasMesh() const { return !mesh_.empty(); }
+    const NavMeshSettings& settings() const { return settings_; }
+    // Agents registered (enabled, on active objects) and those of them in the crowd.
+    std::size_t agentCount() const { return agents_.size(); }
+    std::size_t crowdSize() const;
+
+    void onSceneLoaded() override;
+    void onPhysicsStep(float dt) override;
+
+private:
+    friend class NavMeshAgent;
+    struct Crowd;
+
+    void addAgent(NavMeshAgent& agent);
+    void removeAgent(NavMeshAgent& agent);
+    void setDestination(NavMeshAgent& agent, Vec3 target);
+    void setStopped(NavMeshAgent& agent, bool stopped);
+    void warp(NavMeshAgent& agent, Vec3 position);
+
+    void resetCrowd(int capacity);
+    bool joinCrowd(NavMeshAgent& agent);
+    void leaveCrowd(NavMeshAgent& agent);
+    void applyParams(NavMeshAgent& agent);
+    void requestMove(NavMeshAgent& agent);
+    void setApproach(NavMeshAgent& agent, bool on, Vec3 end = {});
+    void updateRemaining(NavMeshAgent& agent, Vec3 position);
+
+    World& world_;
+    NavMeshSettings settings_;
+    NavMesh mesh_;
+    std::unique_ptr<Crowd> crowd_;
+    std::vector<NavMeshAgent*> agents_;
+};
+
+} // namespace rc

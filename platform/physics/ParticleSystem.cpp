@@ -1,0 +1,149 @@
+#include "platform/physics/ParticleSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rc {
+
+void ParticleSystem::play() {
+    playing_ = true;
+    playTime_ = 0;
+}
+
+void ParticleSystem::stop() {
+    playing_ = false;
+}
+
+void ParticleSystem::clear() {
+    particles_.clear();
+}
+
+void ParticleSystem::onEnable() {
+    if (!awoken_) {
+        awoken_ = true;
+        // Its own stream, so that emitting does not shift the game's random choices.
+        random_.seed(0x9E3779B97F4A7C15ull ^ gameObject().creationSequence());
+    }
+    if (!physics_) {
+        physics_ = world().system<PhysicsWorld>();
+    }
+    if (physics_) {
+        physics_->addParticleSystem(*this);
+    }
+    if (playOnAwake) {
+        play();
+    }
+}
+
+void ParticleSystem::onDisable() {
+    playing_ = false;
+    particles_.clear();
+    if (physics_) {
+        physics_->removeParticleSystem(*this);
+    }
+}
+
+void ParticleSystem::onDestroy() {
+    if (physics_) {
+        physics_->removeParticleSystem(*this);
+    }
+}
+
+void ParticleSystem::emitOne() {
+    const Transform& t = transform();
+    // A direction uniformly spread over the cone's cap.
+    const float maxAngle = std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad;
+    const float cosTheta = 1.0f - random_.value01() * (1.0f - std::cos(maxAngle));
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = random_.value01() * 2 * kPi;
+    const Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+    particles_.push_back({t.position(), t.rotation() * local * startSpeed, 0, startLifetime});
+}
+
+void ParticleSystem::step(PhysicsWorld& physics, float dt) {
+    if (playing_) {
+        emitDebt_ += std::max(0.0f, emissionRate) * dt;
+        while (emitDebt_ >= 1) {
+            emitDebt_ -= 1;
+            if (static_cast<int>(particles_.size()) < maxParticles) {
+                emitOne();
+            }
+        }
+        playTime_ += dt;
+        if (!looping && playTime_ >= duration) {
+            playing_ = false;
+        }
+    } else {
+        emitDebt_ = 0;
+    }
+
+    const Vec3 g = physics.gravity() * gravityModifier;
+    hitThisStep_.clear();
+    const Rigidbody* ownBody = collides ? gameObject().getComponentInParent<Rigidbody>() : nullptr;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age > p.lifetime) {
+            continue;
+        }
+        p.velocity += g * dt;
+        const Vec3 next = p.position + p.velocity * dt;
+        RaycastHit hit;
+        if (collides && physics.castSegment(p.position, next, collidesWith, hit, false,
+                                            &gameObject(), ownBody)) {
+            GameObject* target = &hit.collider->gameObject();
+            if (std::find(hitThisStep_.begin(), hitThisStep_.end(), target) == hitThisStep_.end()) {
+                hitThisStep_.push_back(target);
+            }
+            continue; // it dies where it hit
+        }
+        p.position = next;
+        particles_[kept++] = p;
+    }
+    particles_.resize(kept);
+
+    // Notified after the whole stream moved; a hook may deactivate this system or the target.
+    std::vector<Ref<GameObject>> targets(hitThisStep_.begin(), hitThisStep_.end());
+    Ref<ParticleSystem> self(this);
+    for (const auto& ref : targets) {
+        GameObject* target = ref.get();
+        if (!target || !target->activeInHierarchy()) {
+            continue;
+        }
+        const std::size_t count = target->components().size();
+        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
+            if (!self || !isActiveAndEnabled()) {
+                return;
+            }
+            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
+            if (b && (b->hooks() & HookParticleHit) && b->isActiveAndEnabled()) {
+                b->onParticleHit(gameObject());
+            }
+        }
+    }
+}
+
+void ParticleSystem::registerType(Registry& registry) {
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("spreadAngle", &ParticleSystem::spreadAngle)
+        .field("gravityModifier", &ParticleSystem::gravityModifier)
+        .field("collides", &ParticleSystem::collides)
+        .field("collidesWith", &ParticleSystem::collidesWith)
+        .field("maxParticles", &ParticleSystem::maxParticles);
+}
+
+} // namespace rc

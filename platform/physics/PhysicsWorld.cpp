@@ -1,0 +1,1215 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <string>
+
+namespace rc {
+
+namespace {
+
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat fromBt(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// A contact point counts as touching within this distance (Bullet keeps points a little
+// apart too, up to its breaking threshold).
+constexpr float kTouchDistance = 0.005f;
+
+enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh };
+
+// What the broadphase filter and the casts read from a Bullet object's user pointer.
+struct ObjectInfo {
+    bool isBody = false; // a BodyState, else a ColliderState
+    bool isStatic = false;
+    int layer = 0;
+    const Rigidbody* owner = nullptr; // shapes of one body never meet each other
+};
+
+// Unity-style drag (v *= 1 / (1 + drag dt) per step) as Bullet's damping ((1 - d)^dt).
+float dragToDamping(float drag, float dt) {
+    if (drag <= 0) {
+        return 0;
+    }
+    float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+using ShapeKey = std::array<float, 11>;
+
+} // namespace
+
+struct BodyState;
+
+struct ColliderState : ObjectInfo {
+    Collider* collider = nullptr;
+    ShapeKind kind = ShapeKind::Box;
+    std::uint32_t seq = 0;
+    std::size_t index = 0; // in Impl::colliders
+
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    // Standalone colliders (triggers, meshes, body-less and moved-by-code shapes) have an
+    // object of their own; the solid shapes of a rigid body are parts of its body instead.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    BodyState* body = nullptr;
+    int childIndex = 0;
+
+    Rigidbody* attached = nullptr;
+    bool fresh = true;      // not yet built: its initial pose is not a move by code
+    bool resolve = false;   // a rigid body above it came or went: find its body again
+    bool moved = false;     // code moved it at some point: a kinematic body from then on
+    bool changed = false;   // its transform changed since the last sync
+    bool clearFlag = false; // its transform's changed flag is ours to clear after the sync
+    bool trigger = false;
+    ShapeKey key{};
+    Vec3 scale = Vec3::one();
+    Vec3 lastPosition;
+    Vec3 velocity; // estimated from its motion, for standalone colliders that move
+};
+
+struct BodyState : ObjectInfo {
+    BodyState() { isBody = true; }
+    Rigidbody* rb = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderState*> parts;
+    bool inWorld = false;
+    bool partsDirty = true;
+    bool kinematic = false;
+    bool changed = false;
+    Vec3 lastPosition;
+    Vec3 preStepVelocity;
+};
+
+namespace {
+
+struct OverlapFilter : btOverlapFilterCallback {
+    const std::array<std::uint32_t, 32>* masks = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* a = static_cast<const ObjectInfo*>(o0->getUserPointer());
+        auto* b = static_cast<const ObjectInfo*>(o1->getUserPointer());
+        if (!a || !b || (a->isStatic && b->isStatic)) {
+            return false; // two never-moved statics neither collide nor report
+        }
+        if (a->owner && a->owner == b->owner) {
+            return false;
+        }
+        return ((*masks)[static_cast<std::size_t>(a->layer)] >> b->layer) & 1u;
+    }
+};
+
+enum class EventType : std::uint8_t { Enter, Stay, Exit, Collision };
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<Ref<ParticleSystem>> particleSystems;
+    std::uint32_t nextSeq = 1;
+    bool membershipChanged = true; // something joined or left since the last sync
+
+    struct Pair {
+        std::uint64_t key = 0;
+        ColliderState* a = nullptr; // lower sequence
+        ColliderState* b = nullptr;
+        bool trigger = false;
+        bool entered = false; // its enter was dispatched, so its exit is owed
+    };
+    std::vector<Pair> pairs; // sorted by key
+
+    struct Contact {
+        std::uint64_t key;
+        ColliderState* a;
+        ColliderState* b;
+        Vec3 point;
+    };
+    std::vector<Contact> contacts;
+
+    struct Event {
+        EventType type;
+        std::uint64_t key;
+        Ref<Collider> a, b;
+        std::uint32_t seqA, seqB;
+        Vec3 relativeVelocity; // b's velocity minus a's
+        Vec3 point;
+    };
+    std::vector<Event> events;
+    std::vector<Pair> nextPairs;
+};
+
+namespace {
+
+std::uint64_t pairKey(const ColliderState& a, const ColliderState& b) {
+    std::uint32_t lo = std::min(a.seq, b.seq), hi = std::max(a.seq, b.seq);
+    return (std::uint64_t{lo} << 32) | hi;
+}
+
+ShapeKey shapeKeyOf(const ColliderState& s) {
+    const Collider& c = *s.collider;
+    ShapeKey k{};
+    switch (s.kind) {
+    case ShapeKind::Box: {
+        Vec3 size = static_cast<const BoxCollider&>(c).size;
+        k[0] = size.x, k[1] = size.y, k[2] = size.z;
+        break;
+    }
+    case ShapeKind::Sphere:
+        k[0] = static_cast<const SphereCollider&>(c).radius;
+        break;
+    case ShapeKind::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        k[0] = cap.radius, k[1] = cap.height, k[2] = static_cast<float>(cap.direction);
+        break;
+    }
+    case ShapeKind::Mesh: {
+        const auto& m = static_cast<const MeshCollider&>(c);
+        k[0] = static_cast<float>(m.vertices.size());
+        k[1] = static_cast<float>(m.triangles.size());
+        k[2] = static_cast<float>(m.version());
+        break;
+    }
+    }
+    k[3] = c.center.x, k[4] = c.center.y, k[5] = c.center.z;
+    k[6] = s.scale.x, k[7] = s.scale.y, k[8] = s.scale.z;
+    k[9] = c.isTrigger ? 1.0f : 0.0f;
+    k[10] = s.attached ? 1.0f : 0.0f;
+    return k;
+}
+
+btTransform transformOf(Vec3 position, Quat rotation) {
+    return btTransform(toBt(rotation), toBt(position));
+}
+
+// The world pose of a collider's shape: its object's pose with the scaled center applied.
+btTransform colliderPose(const ColliderState& s) {
+    const Transform& t = s.collider->gameObject().transform();
+    Quat r = t.rotation();
+    return transformOf(t.position() + r * scale(s.collider->center, s.scale), r);
+}
+
+// Calls hook on every running behaviour of the object (and of the attached body's object
+// when that is another one) that declares it; alive() is re-checked before each call, since
+// an earlier hook may have deactivated or disabled something.
+template <class Call, class Alive>
+void deliver(GameObject& object, Rigidbody* attached, std::uint32_t hookBit, Alive alive,
+             Call call) {
+    GameObject* targets[2] = {&object, attached ? &attached->gameObject() : nullptr};
+    if (targets[1] == targets[0]) {
+        targets[1] = nullptr;
+    }
+    for (GameObject* target : targets) {
+        if (!target) {
+            continue;
+        }
+        const std::size_t count = target->components().size();
+        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
+            if (!alive()) {
+                return;
+            }
+            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
+            if (b && (b->hooks() & hookBit) && b->isActiveAndEnabled()) {
+                call(*b);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    layerMasks_.fill(0xFFFFFFFFu);
+    impl_->filter.masks = &layerMasks_;
+    impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->dynamics.setGravity(toBt(gravity_));
+    // Static shapes never need their bounds refreshed; we refresh what we move ourselves.
+    impl_->dynamics.setForceUpdateAllAabbs(false);
+    // Objects created before the system was added join now.
+    std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : o->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && c->isCreated()) {
+                rb->physics_ = this;
+                addBody(*rb);
+            } else if (auto* col = dynamic_cast<Collider*>(c.get());
+                       col && col->isActiveAndEnabled()) {
+                col->physics_ = this;
+                addCollider(*col);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+                       ps && ps->isActiveAndEnabled()) {
+                addParticleSystem(*ps);
+            }
+        }
+        for (Transform* child : o->transform().children()) {
+            stack.push_back(&child->gameObject());
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& s : impl_->colliders) {
+        if (s->objectInWorld) {
+            impl_->dynamics.removeCollisionObject(s->object.get());
+        }
+        s->collider->state_ = nullptr;
+        s->collider->physics_ = nullptr;
+    }
+    for (auto& b : impl_->bodies) {
+        if (b->inWorld) {
+            impl_->dynamics.removeRigidBody(b->body.get());
+        }
+        b->rb->state_ = nullptr;
+        b->rb->physics_ = nullptr;
+    }
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->dynamics.setGravity(toBt(g));
+    for (auto& b : impl_->bodies) {
+        b->rb->settingsDirty_ = true;
+    }
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    RC_ASSERT(a >= 0 && a < 32 && b >= 0 && b < 32, "layers are 0 to 31");
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        return;
+    }
+    auto set = [&](int x, int y) {
+        std::uint32_t bit = 1u << y;
+        auto& m = layerMasks_[static_cast<std::size_t>(x)];
+        m = collide ? (m | bit) : (m & ~bit);
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs already in the broadphase were filtered with the old matrix: re-add everything.
+    for (auto& s : impl_->colliders) {
+        if (s->objectInWorld) {
+            impl_->dynamics.removeCollisionObject(s->object.get());
+            impl_->dynamics.addCollisionObject(s->object.get(), 1, -1);
+        }
+    }
+    for (auto& bs : impl_->bodies) {
+        if (bs->inWorld) {
+            impl_->dynamics.removeRigidBody(bs->body.get());
+            impl_->dynamics.addRigidBody(bs->body.get(), 1, -1);
+        }
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        return false;
+    }
+    return (layerMasks_[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.state_) {
+        return;
+    }
+    auto s = std::make_unique<ColliderState>();
+    s->collider = &collider;
+    if (dynamic_cast<SphereCollider*>(&collider)) {
+        s->kind = ShapeKind::Sphere;
+    } else if (dynamic_cast<CapsuleCollider*>(&collider)) {
+        s->kind = ShapeKind::Capsule;
+    } else if (dynamic_cast<MeshCollider*>(&collider)) {
+        s->kind = ShapeKind::Mesh;
+    } else {
+        s->kind = ShapeKind::Box;
+    }
+    s->seq = impl_->nextSeq++;
+    impl_->membershipChanged = true;
+    s->index = impl_->colliders.size();
+    collider.state_ = s.get();
+    impl_->colliders.push_back(std::move(s));
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    ColliderState* s = collider.state_;
+    if (!s) {
+        return;
+    }
+    Impl& im = *impl_;
+    im.membershipChanged = true;
+    if (s->objectInWorld) {
+        im.dynamics.removeCollisionObject(s->object.get());
+        s->objectInWorld = false;
+    }
+    if (BodyState* b = s->body) {
+        // The body's shape holds this collider's shape: take the body out until it is rebuilt.
+        if (b->inWorld) {
+            im.dynamics.removeRigidBody(b->body.get());
+            b->inWorld = false;
+        }
+        std::erase(b->parts, s);
+        b->partsDirty = true;
+        if (b->body) {
+            b->body->setCollisionShape(&b->empty);
+        }
+        b->compound.reset();
+    }
+
+    // The pairs it was in end now; the exits owed are dispatched once it is out.
+    std::vector<Impl::Event> exits;
+    std::erase_if(im.pairs, [&](const Impl::Pair& p) {
+        if (p.a != s && p.b != s) {
+            return false;
+        }
+        if (p.trigger && p.entered) {
+            exits.push_back({EventType::Exit,
+                             p.key,
+                             Ref<Collider>(p.a->collider),
+                             Ref<Collider>(p.b->collider),
+                             p.a->seq,
+                             p.b->seq,
+                             {},
+                             {}});
+        }
+        return true;
+    });
+    std::uint32_t removedSeq = s->seq;
+
+    std::size_t index = s->index;
+    auto& list = im.colliders;
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    collider.state_ = nullptr;
+
+    for (const auto& e : exits) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) {
+            continue;
+        }
+        // The side still simulated must still be the one the pair was made with.
+        auto sideAlive = [&](Collider* c, std::uint32_t seq) {
+            return seq == removedSeq || (c->state_ && c->state_->seq == seq);
+        };
+        auto alive = [&] { return sideAlive(a, e.seqA) && sideAlive(b, e.seqB); };
+        if (!alive()) {
+            continue;
+        }
+        deliver(a->gameObject(), a->attachedRigidbody(), HookTriggerExit, alive,
+                [&](Behaviour& h) { h.onTriggerExit(*b); });
+        deliver(b->gameObject(), b->attachedRigidbody(), HookTriggerExit, alive,
+                [&](Behaviour& h) { h.onTriggerExit(*a); });
+    }
+}
+
+void PhysicsWorld::addBody(Rigidbody& body) {
+    if (body.state_) {
+        return;
+    }
+    auto b = std::make_unique<BodyState>();
+    b->rb = &body;
+    b->index = impl_->bodies.size();
+    body.state_ = b.get();
+    body.settingsDirty_ = true;
+    impl_->membershipChanged = true;
+    impl_->bodies.push_back(std::move(b));
+    // The colliders below it may belong to it now.
+    std::vector<GameObject*> stack{&body.gameObject()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components()) {
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->state_) {
+                col->state_->resolve = true;
+            }
+        }
+        for (Transform* child : o->transform().children()) {
+            stack.push_back(&child->gameObject());
+        }
+    }
+}
+
+void PhysicsWorld::removeBody(Rigidbody& body) {
+    BodyState* b = body.state_;
+    if (!b) {
+        return;
+    }
+    Impl& im = *impl_;
+    im.membershipChanged = true;
+    if (b->inWorld) {
+        im.dynamics.removeRigidBody(b->body.get());
+    }
+    for (auto& s : im.colliders) {
+        if (s->owner == &body) {
+            s->owner = nullptr;
+        }
+    }
+    // Its colliders become standalone shapes; they are rebuilt at the next sync.
+    for (ColliderState* part : b->parts) {
+        part->body = nullptr;
+        part->attached = nullptr;
+        part->shape.reset();
+        part->key = {};
+    }
+    for (auto& s : im.colliders) {
+        if (s->attached == &body) {
+            s->attached = nullptr;
+            s->key = {};
+            s->resolve = true; // a body further up may take it
+        }
+    }
+    std::size_t index = b->index;
+    auto& list = im.bodies;
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    body.state_ = nullptr;
+}
+
+void PhysicsWorld::addParticleSystem(ParticleSystem& system) {
+    for (const auto& r : impl_->particleSystems) {
+        if (r.get() == &system) {
+            return;
+        }
+    }
+    impl_->particleSystems.emplace_back(&system);
+}
+
+void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
+    std::erase_if(impl_->particleSystems,
+                  [&](const Ref<ParticleSystem>& r) { return r.get() == &system || !r; });
+}
+
+// ---------------------------------------------------------------- building
+
+namespace {
+
+std::unique_ptr<btCollisionShape> buildShape(ColliderState& s, Log& log) {
+    const Collider& c = *s.collider;
+    Vec3 sc{std::fabs(s.scale.x), std::fabs(s.scale.y), std::fabs(s.scale.z)};
+    switch (s.kind) {
+    case ShapeKind::Box: {
+        Vec3 size = static_cast<const BoxCollider&>(c).size;
+        Vec3 h = scale(Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, sc) * 0.5f;
+        h = {std::max(h.x, 1e-4f), std::max(h.y, 1e-4f), std::max(h.z, 1e-4f)};
+        auto box = std::make_unique<btBoxShape>(toBt(h));
+        // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+        box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+        return box;
+    }
+    case ShapeKind::Sphere: {
+        float r =
+            std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({sc.x, sc.y, sc.z});
+        return std::make_unique<btSphereShape>(std::max(r, 1e-4f));
+    }
+    case ShapeKind::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        int axis = static_cast<int>(cap.direction);
+        float along = axis == 0 ? sc.x : (axis == 1 ? sc.y : sc.z);
+        float across = axis == 0 ? std::max(sc.y, sc.z)
+                                 : (axis == 1 ? std::max(sc.x, sc.z) : std::max(sc.x, sc.y));
+        float r = std::max(std::fabs(cap.radius) * across, 1e-4f);
+        float cylinder = std::max(0.0f, std::fabs(cap.height) * along - 2 * r);
+        if (axis == 0) {
+            return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        }
+        if (axis == 2) {
+            return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        }
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    case ShapeKind::Mesh: {
+        const auto& m = static_cast<const MeshCollider&>(c);
+        auto mesh = std::make_unique<btTriangleMesh>();
+        const int n = static_cast<int>(m.vertices.size());
+        bool bad = m.triangles.size() % 3 != 0;
+        for (std::size_t i = 0; i + 2 < m.triangles.size(); i += 3) {
+            int ia = m.triangles[i], ib = m.triangles[i + 1], ic = m.triangles[i + 2];
+            if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) {
+                bad = true;
+                continue;
+            }
+            auto v = [&](int idx) {
+                return toBt(scale(m.vertices[static_cast<std::size_t>(idx)], s.scale));
+            };
+            mesh->addTriangle(v(ia), v(ib), v(ic));
+        }
+        if (bad) {
+            log.error("MeshCollider on \"" + c.gameObject().name() +
+                      "\": triangle indices must come in threes and name existing vertices; bad "
+                      "ones are skipped");
+        }
+        if (mesh->getNumTriangles() == 0) {
+            return std::make_unique<btEmptyShape>();
+        }
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+        s.mesh = std::move(mesh);
+        return shape;
+    }
+    }
+    return nullptr;
+}
+
+void setStandaloneFlags(ColliderState& s) {
+    btCollisionObject& o = *s.object;
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (s.trigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    s.isStatic = !s.attached && !s.moved;
+    if (s.isStatic) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        // Asleep: pairs of a static and a sleeping body are not re-tested each step.
+        o.forceActivationState(ISLAND_SLEEPING);
+    } else {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o.setCollisionFlags(flags);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+} // namespace
+
+void PhysicsWorld::onPhysicsStep(float dt) {
+    Impl& im = *impl_;
+    // The order of a step:
+    // (1) sync from transforms: shapes and bodies are (re)built as needed; body-less shapes
+    //     that code moved become kinematic and go where their transform is; dynamic bodies
+    //     that code moved are teleported there and keep their velocity; kinematic bodies
+    //     follow their transforms. Velocities set and forces added since the last step are
+    //     handed to Bullet.
+    sync(dt, true);
+
+    // (2) one simulation step of exactly dt, no substeps.
+    im.dynamics.stepSimulation(dt, 0, dt);
+
+    // (3) dynamic bodies' poses and velocities back to their transforms, clearing the
+    //     changed flag so that the next sync does not take them for moves by code.
+    for (auto& bp : im.bodies) {
+        BodyState& b = *bp;
+        if (!b.inWorld || b.kinematic) {
+            continue;
+        }
+        Rigidbody& rb = *b.rb;
+        if (b.body->isActive()) {
+            const btTransform& x = b.body->getWorldTransform();
+            Transform& t = rb.gameObject().transform();
+            t.setPositionAndRotation(fromBt(x.getOrigin()), fromBt(x.getRotation()).normalized());
+            t.clearChanged();
+        }
+        rb.velocity_ = fromBt(b.body->getLinearVelocity());
+        rb.angularVelocity_ = fromBt(b.body->getAngularVelocity()) * kRadToDeg;
+    }
+
+    // (4) contacts of this step, in pair-key order (the registration order of the two
+    //     colliders), compared with the last step's pairs; then dispatched.
+    im.contacts.clear();
+    auto resolve = [&](const btCollisionObject* o, int index) -> ColliderState* {
+        auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (!info) {
+            return nullptr;
+        }
+        if (!info->isBody) {
+            return static_cast<ColliderState*>(const_cast<ObjectInfo*>(info));
+        }
+        auto* b = static_cast<BodyState*>(const_cast<ObjectInfo*>(info));
+        if (b->parts.empty()) {
+            return nullptr;
+        }
+        if (!b->compound) {
+            return b->parts.front();
+        }
+        return index >= 0 && static_cast<std::size_t>(index) < b->parts.size()
+                   ? b->parts[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    const int manifolds = im.dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* pm = im.dispatcher.getManifoldByIndexInternal(m);
+        ColliderState* lastA = nullptr;
+        ColliderState* lastB = nullptr;
+        for (int p = 0; p < pm->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = pm->getContactPoint(p);
+            if (pt.getDistance() > kTouchDistance) {
+                continue;
+            }
+            ColliderState* a = resolve(pm->getBody0(), pt.m_index0);
+            ColliderState* b = resolve(pm->getBody1(), pt.m_index1);
+            if (!a || !b || a == b || (a == lastA && b == lastB)) {
+                continue;
+            }
+            lastA = a;
+            lastB = b;
+            if (a->seq > b->seq) {
+                std::swap(a, b);
+            }
+            Vec3 point =
+                (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
+            im.contacts.push_back({pairKey(*a, *b), a, b, point});
+        }
+    }
+    std::sort(im.contacts.begin(), im.contacts.end(),
+              [](const Impl::Contact& x, const Impl::Contact& y) { return x.key < y.key; });
+    im.contacts.erase(
+        std::unique(im.contacts.begin(), im.contacts.end(),
+                    [](const Impl::Contact& x, const Impl::Contact& y) { return x.key == y.key; }),
+        im.contacts.end());
+
+    auto sideVelocity = [](const ColliderState& s) {
+        if (s.body) {
+            return s.body->preStepVelocity;
+        }
+        return s.velocity;
+    };
+    auto asleep = [](const ColliderState& s) {
+        const btCollisionObject* o =
+            s.body ? static_cast<const btCollisionObject*>(s.body->body.get()) : s.object.get();
+        return !o || !o->isActive();
+    };
+    auto makeEvent = [&](EventType type, std::uint64_t key, ColliderState* a, ColliderState* b,
+                         Vec3 point) {
+        return Impl::Event{
+            type,   key,    Ref<Collider>(a->collider),          Ref<Collider>(b->collider),
+            a->seq, b->seq, sideVelocity(*b) - sideVelocity(*a), point};
+    };
+
+    im.events.clear();
+    im.nextPairs.clear();
+    std::size_t i = 0, j = 0;
+    while (i < im.pairs.size() || j < im.contacts.size()) {
+        const bool takeOld = j == im.contacts.size() ||
+                             (i < im.pairs.size() && im.pairs[i].key < im.contacts[j].key);
+        const bool takeNew = i == im.pairs.size() ||
+                             (j < im.contacts.size() && im.contacts[j].key < im.pairs[i].key);
+        if (takeOld) {
+            Impl::Pair& old = im.pairs[i++];
+            if (asleep(*old.a) && asleep(*old.b)) {
+                // Bullet does not test pairs whose both sides sleep: they still touch.
+                im.nextPairs.push_back(old);
+                if (old.trigger) {
+                    im.events.push_back(makeEvent(EventType::Stay, old.key, old.a, old.b, {}));
+                }
+            } else if (old.trigger && old.entered) {
+                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}));
+            }
+            continue;
+        }
+        const Impl::Contact& c = im.contacts[j++];
+        const bool trigger = c.a->trigger || c.b->trigger;
+        auto begin = [&] {
+            im.nextPairs.push_back({c.key, c.a, c.b, trigger, false});
+            im.events.push_back(makeEvent(trigger ? EventType::Enter : EventType::Collision, c.key,
+                                          c.a, c.b, c.point));
+            if (trigger) { // staying is every step of the overlap, the first one too
+                im.events.push_back(makeEvent(EventType::Stay, c.key, c.a, c.b, c.point));
+            }
+        };
+        if (takeNew) {
+            begin();
+            continue;
+        }
+        Impl::Pair old = im.pairs[i++];
+        if (old.trigger != trigger) {
+            // A collider switched between trigger and solid: the old pair ends, a new one begins.
+            if (old.trigger && old.entered) {
+                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}));
+            }
+            begin();
+            continue;
+        }
+        im.nextPairs.push_back(old);
+        if (trigger) {
+            im.events.push_back(makeEvent(EventType::Stay, c.key, c.a, c.b, c.point));
+        }
+    }
+    im.pairs.swap(im.nextPairs);
+
+    // Dispatch. Hooks may deactivate objects or disable colliders: those leave the
+    // simulation at once (owing their exits there), so every call re-checks both sides.
+    std::vector<Impl::Event> events;
+    events.swap(im.events);
+    for (const Impl::Event& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        auto alive = [&] {
+            return a && b && a->state_ && b->state_ && a->state_->seq == e.seqA &&
+                   b->state_->seq == e.seqB;
+        };
+        if (!alive()) {
+            continue;
+        }
+        switch (e.type) {
+        case EventType::Enter: {
+            auto it =
+                std::lower_bound(im.pairs.begin(), im.pairs.end(), e.key,
+                                 [](const Impl::Pair& p, std::uint64_t k) { return p.key < k; });
+            if (it == im.pairs.end() || it->key != e.key) {
+                continue;
+            }
+            it->entered = true;
+            deliver(a->gameObject(), a->state_->attached, HookTriggerEnter, alive,
+                    [&](Behaviour& h) { h.onTriggerEnter(*b); });
+            deliver(b->gameObject(), b->state_ ? b->state_->attached : nullptr, HookTriggerEnter,
+                    alive, [&](Behaviour& h) { h.onTriggerEnter(*a); });
+            break;
+        }
+        case EventType::Stay:
+            deliver(a->gameObject(), a->state_->attached, HookTriggerStay, alive,
+                    [&](Behaviour& h) { h.onTriggerStay(*b); });
+            deliver(b->gameObject(), b->state_ ? b->state_->attached : nullptr, HookTriggerStay,
+                    alive, [&](Behaviour& h) { h.onTriggerStay(*a); });
+            break;
+        case EventType::Exit:
+            deliver(a->gameObject(), a->state_->attached, HookTriggerExit, alive,
+                    [&](Behaviour& h) { h.onTriggerExit(*b); });
+            deliver(b->gameObject(), b->state_ ? b->state_->attached : nullptr, HookTriggerExit,
+                    alive, [&](Behaviour& h) { h.onTriggerExit(*a); });
+            break;
+        case EventType::Collision: {
+            Rigidbody* rbA = a->state_->attached;
+            Rigidbody* rbB = b->state_->attached;
+            Collision forA{rbB ? &rbB->gameObject() : &b->gameObject(), b, e.relativeVelocity,
+                           e.point};
+            Collision forB{rbA ? &rbA->gameObject() : &a->gameObject(), a, -e.relativeVelocity,
+                           e.point};
+            deliver(a->gameObject(), rbA, HookCollision, alive,
+                    [&](Behaviour& h) { h.onCollision(forA); });
+            deliver(b->gameObject(), rbB, HookCollision, alive,
+                    [&](Behaviour& h) { h.onCollision(forB); });
+            break;
+        }
+        }
+    }
+
+    // (5) particles move against the world as it now stands and report their hits.
+    std::vector<Ref<ParticleSystem>> systems = im.particleSystems;
+    for (const auto& r : systems) {
+        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
+            ps->step(*this, dt);
+        }
+    }
+}
+
+// Brings the Bullet objects in line with the components: shapes, bodies, settings, layers
+// and the poses code gave them. Runs before each step and before each cast; forStep also
+// pushes velocities and forces and measures how far moved shapes went.
+void PhysicsWorld::sync(float dt, bool forStep) {
+    Impl& im = *impl_;
+    im.membershipChanged = false;
+    // Read every changed flag first: several colliders may share one transform.
+    for (auto& sp : im.colliders) {
+        ColliderState& s = *sp;
+        s.changed = s.collider->gameObject().transform().hasChanged();
+        s.clearFlag = s.changed;
+    }
+    for (auto& bp : im.bodies) {
+        bp->changed = bp->rb->gameObject().transform().hasChanged();
+    }
+
+    // Shapes and roles.
+    for (auto& sp : im.colliders) {
+        ColliderState& s = *sp;
+        Collider& c = *s.collider;
+        const Transform& t = c.gameObject().transform();
+        if (s.fresh || s.changed || s.resolve) {
+            s.resolve = false;
+            Rigidbody* rb = c.attachedRigidbody();
+            s.attached = rb && rb->state_ ? rb : nullptr;
+            s.owner = s.attached;
+        }
+        if (s.fresh || s.changed) {
+            s.scale = t.lossyScale();
+        }
+        BodyState* wantBody =
+            s.attached && !c.isTrigger && s.kind != ShapeKind::Mesh ? s.attached->state_ : nullptr;
+        ShapeKey key = shapeKeyOf(s);
+        const int layer = c.gameObject().layer();
+        const bool rebuild = key != s.key || !s.shape || wantBody != s.body;
+        if (rebuild) {
+            if (s.body) {
+                BodyState& old = *s.body;
+                if (old.inWorld) {
+                    im.dynamics.removeRigidBody(old.body.get());
+                    old.inWorld = false;
+                }
+                if (old.body) {
+                    old.body->setCollisionShape(&old.empty);
+                }
+                old.compound.reset();
+                old.partsDirty = true;
+                std::erase(old.parts, &s);
+            }
+            if (s.objectInWorld) {
+                im.dynamics.removeCollisionObject(s.object.get());
+                s.objectInWorld = false;
+            }
+            s.object.reset();
+            s.mesh.reset();
+            s.shape = buildShape(s, world_.log());
+            s.key = key;
+            s.trigger = c.isTrigger;
+            s.body = wantBody;
+            s.layer = layer;
+            if (wantBody) {
+                s.isStatic = false;
+                wantBody->partsDirty = true;
+                wantBody->parts.push_back(&s);
+            } else {
+                s.object = std::make_unique<btCollisionObject>();
+                s.object->setCollisionShape(s.shape.get());
+                s.object->setUserPointer(&s);
+                if (s.changed && !s.fresh && !s.attached) {
+                    s.moved = true;
+                }
+                setStandaloneFlags(s);
+                s.object->setWorldTransform(colliderPose(s));
+                im.dynamics.addCollisionObject(s.object.get(), 1, -1);
+                s.objectInWorld = true;
+                s.lastPosition = fromBt(s.object->getWorldTransform().getOrigin());
+            }
+            s.fresh = false;
+            s.changed = false; // placed where its transform is
+        } else if (!wantBody && layer != s.layer) {
+            s.layer = layer;
+            im.dynamics.removeCollisionObject(s.object.get());
+            im.dynamics.addCollisionObject(s.object.get(), 1, -1);
+        }
+    }
+
+    // Bodies: parts, settings, poses.
+    for (auto& bp : im.bodies) {
+        BodyState& b = *bp;
+        Rigidbody& rb = *b.rb;
+        Transform& t = rb.gameObject().transform();
+        const int layer = rb.gameObject().layer();
+        const bool needsRebuild = b.partsDirty || rb.settingsDirty_ || !b.body || layer != b.layer;
+        if (needsRebuild) {
+            if (b.inWorld) {
+                im.dynamics.removeRigidBody(b.body.get());
+                b.inWorld = false;
+            }
+            std::sort(
+                b.parts.begin(), b.parts.end(),
+                [](const ColliderState* x, const ColliderState* y) { return x->seq < y->seq; });
+            btCollisionShape* shape = &b.empty;
+            b.compound.reset();
+            const btTransform bodyPose = transformOf(t.position(), t.rotation());
+            if (b.parts.size() == 1 &&
+                &b.parts.front()->collider->gameObject() == &rb.gameObject() &&
+                b.parts.front()->collider->center == Vec3::zero()) {
+                shape = b.parts.front()->shape.get();
+            } else if (!b.parts.empty()) {
+                b.compound =
+                    std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+                const btTransform inverse = bodyPose.inverse();
+                for (std::size_t k = 0; k < b.parts.size(); ++k) {
+                    b.parts[k]->childIndex = static_cast<int>(k);
+                    b.compound->addChildShape(inverse * colliderPose(*b.parts[k]),
+                                              b.parts[k]->shape.get());
+                }
+                shape = b.compound.get();
+            }
+            const bool kinematic = rb.isKinematic_;
+            const float mass = rb.mass_ > 0 ? rb.mass_ : 1.0f;
+            btVector3 inertia(0, 0, 0);
+            if (!kinematic) {
+                if (shape == &b.empty) {
+                    inertia = btVector3(1, 1, 1) * (mass / 6.0f); // a unit cube's
+                } else {
+                    shape->calculateLocalInertia(mass, inertia);
+                }
+            }
+            if (!b.body) {
+                btRigidBody::btRigidBodyConstructionInfo ci(kinematic ? 0 : mass, nullptr, shape,
+                                                            inertia);
+                b.body = std::make_unique<btRigidBody>(ci);
+                b.body->setUserPointer(&b);
+                b.body->setWorldTransform(bodyPose);
+                b.body->setInterpolationWorldTransform(bodyPose);
+                b.lastPosition = t.position();
+            } else {
+                b.body->setCollisionShape(shape);
+            }
+            btRigidBody& body = *b.body;
+            int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                     btCollisionObject::CF_STATIC_OBJECT);
+            if (kinematic) {
+                body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body.setMassProps(0, btVector3(0, 0, 0));
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.forceActivationState(DISABLE_DEACTIVATION);
+            } else {
+                body.setCollisionFlags(flags);
+                body.setMassProps(mass, inertia);
+                body.forceActivationState(ACTIVE_TAG);
+                body.setDeactivationTime(0);
+            }
+            const std::uint32_t k = rb.constraints_;
+            body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1,
+                                           k & FreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1,
+                                            k & FreezeRotationY ? 0 : 1,
+                                            k & FreezeRotationZ ? 0 : 1));
+            body.setDamping(dragToDamping(rb.drag_, kPhysicsStep),
+                            dragToDamping(rb.angularDrag_, kPhysicsStep));
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(rb.useGravity_ && !kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+            body.updateInertiaTensor();
+            // Fast small bodies (shots) would pass through thin walls in one step.
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 extent = hi - lo;
+            const float smallest = extent[extent.minAxis()] * 0.5f;
+            if (!kinematic && shape != &b.empty && smallest > 0) {
+                body.setCcdMotionThreshold(smallest);
+                body.setCcdSweptSphereRadius(smallest * 0.8f);
+            } else {
+                body.setCcdMotionThreshold(0);
+            }
+            b.kinematic = kinematic;
+            b.layer = layer;
+            im.dynamics.addRigidBody(&body, 1, -1);
+            b.inWorld = true;
+            b.partsDirty = false;
+            rb.settingsDirty_ = false;
+        }
+
+        btRigidBody& body = *b.body;
+        if (b.changed || needsRebuild) {
+            const btTransform pose = transformOf(t.position(), t.rotation());
+            body.setWorldTransform(pose);
+            if (!b.kinematic || needsRebuild) {
+                body.setInterpolationWorldTransform(pose); // a teleport, not a sweep
+            }
+            body.activate(true);
+            im.dynamics.updateSingleAabb(&body);
+        } else if (b.compound) {
+            // A part whose own transform changed moved within the body.
+            for (ColliderState* part : b.parts) {
+                if (part->changed) {
+                    const btTransform inverse = transformOf(t.position(), t.rotation()).inverse();
+                    b.compound->updateChildTransform(part->childIndex,
+                                                     inverse * colliderPose(*part));
+                }
+            }
+        }
+        if (forStep) {
+            const Vec3 position = t.position();
+            if (b.kinematic) {
+                b.preStepVelocity = (position - b.lastPosition) / dt;
+            } else {
+                const Vec3 v = rb.masked(rb.velocity_);
+                const Vec3 w = rb.angularVelocity_ * kDegToRad;
+                if (!(fromBt(body.getLinearVelocity()) == v) ||
+                    !(fromBt(body.getAngularVelocity()) == w)) {
+                    body.setLinearVelocity(toBt(v));
+                    body.setAngularVelocity(toBt(w));
+                    body.activate(true);
+                }
+                if (!(rb.pendingForce_ == Vec3::zero())) {
+                    body.applyCentralForce(toBt(rb.pendingForce_));
+                    body.activate(true);
+                    rb.pendingForce_ = Vec3::zero();
+                }
+                b.preStepVelocity = v;
+            }
+            b.lastPosition = position;
+        }
+    }
+
+    // Standalone shapes that move: kinematic objects following their transforms.
+    for (auto& sp : im.colliders) {
+        ColliderState& s = *sp;
+        if (!s.object) {
+            continue;
+        }
+        if (s.changed) {
+            if (s.isStatic) {
+                // First move by code: from now on it is kinematic, and it must meet the
+                // statics it overlaps, which the broadphase filtered out so far.
+                s.moved = true;
+                setStandaloneFlags(s);
+                im.dynamics.removeCollisionObject(s.object.get());
+                s.object->setWorldTransform(colliderPose(s));
+                im.dynamics.addCollisionObject(s.object.get(), 1, -1);
+            } else {
+                s.object->setWorldTransform(colliderPose(s));
+                im.dynamics.updateSingleAabb(s.object.get());
+            }
+        }
+        if (forStep) {
+            const Vec3 position = fromBt(s.object->getWorldTransform().getOrigin());
+            s.velocity = s.isStatic ? Vec3::zero() : (position - s.lastPosition) / dt;
+            s.lastPosition = position;
+        }
+    }
+
+    for (auto& sp : im.colliders) {
+        if (sp->clearFlag) {
+            sp->collider->gameObject().transform().clearChanged();
+        }
+        sp->changed = sp->clearFlag = false;
+    }
+    for (auto& bp : im.bodies) {
+        if (bp->changed) {
+            bp->rb->gameObject().transform().clearChanged();
+            bp->changed = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- casts
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    LayerMask mask;
+    bool triggers;
+    const GameObject* ignoreObject = nullptr;
+    const Rigidbody* ignoreBody = nullptr;
+    Collider* hitCollider = nullptr;
+
+    bool ignored(const ColliderState& s) const {
+        return (ignoreObject && &s.collider->gameObject() == ignoreObject) ||
+               (ignoreBody && s.attached == ignoreBody);
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (!info) {
+            return false;
+        }
+        if (!info->isBody) {
+            auto* s = static_cast<const ColliderState*>(info);
+            return (triggers || !s->trigger) && mask.contains(s->collider->gameObject().layer()) &&
+                   !ignored(*s);
+        }
+        return !ignoreBody ||
+               static_cast<const BodyState*>(info)->rb != ignoreBody; // parts: one by one below
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0) {
+            return m_closestHitFraction; // the ray starts inside: not a hit, as in the game's casts
+        }
+        auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
+        const ColliderState* s = nullptr;
+        if (!info->isBody) {
+            s = static_cast<const ColliderState*>(info);
+        } else {
+            auto* b = static_cast<const BodyState*>(info);
+            if (b->parts.empty()) {
+                return m_closestHitFraction;
+            }
+            std::size_t child = 0;
+            if (b->compound && r.m_localShapeInfo) {
+                child = static_cast<std::size_t>(std::max(0, r.m_localShapeInfo->m_triangleIndex));
+            }
+            if (child >= b->parts.size()) {
+                return m_closestHitFraction;
+            }
+            s = b->parts[child];
+            if (!mask.contains(s->collider->gameObject().layer())) {
+                return m_closestHitFraction;
+            }
+        }
+        hitCollider = s->collider;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+} // namespace
+
+bool PhysicsWorld::linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit,
+                            TriggerQuery triggers) {
+    if (impl_->membershipChanged) {
+        sync(kPhysicsStep, false); // what joined since the last step is castable at once
+    }
+    return castSegment(from, to, mask, hit, triggers == TriggerQuery::Collide, nullptr, nullptr);
+}
+
+bool PhysicsWorld::castSegment(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit, bool triggers,
+                               const GameObject* ignoreObject, const Rigidbody* ignoreBody) {
+    if ((to - from).sqrMagnitude() <= 0) {
+        return false;
+    }
+    RayCallback cb(toBt(from), toBt(to), mask, triggers);
+    cb.ignoreObject = ignoreObject;
+    cb.ignoreBody = ignoreBody;
+    impl_->dynamics.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    if (!cb.hasHit() || !cb.hitCollider) {
+        return false;
+    }
+    hit.collider = cb.hitCollider;
+    hit.rigidbody = cb.hitCollider->state_ ? cb.hitCollider->state_->attached : nullptr;
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
+    hit.distance = (to - from).magnitude() * cb.m_closestHitFraction;
+    return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                           RaycastHit& hit, TriggerQuery triggers) {
+    Vec3 d = direction.normalized();
+    if (d == Vec3::zero() || !(maxDistance > 0)) {
+        return false;
+    }
+    return linecast(origin, origin + d * std::min(maxDistance, 1e6f), mask, hit, triggers);
+}
+
+} // namespace rc

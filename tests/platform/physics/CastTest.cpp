@@ -1,0 +1,92 @@
+// Ray casts and line casts: nearest hit, layer masks, triggers, compound bodies.
+
+#include "PhysicsFixture.h"
+
+namespace rc::test {
+namespace {
+
+class CastTest : public PhysicsFixture {
+protected:
+    // Along +Z from the origin: a trigger at z = 3, a box on layer 4 at z = 5, a box on
+    // layer 6 at z = 10. Built this frame, never stepped: casts must see them anyway.
+    void SetUp() override {
+        trigger("Zone", {0, 0, 3});
+        staticBox("Near", {0, 0, 5}, Vec3::one()).gameObject().setLayer(4);
+        staticBox("Far", {0, 0, 10}, Vec3::one()).gameObject().setLayer(6);
+    }
+    static LayerMask layers(std::initializer_list<int> ls) {
+        LayerMask m{0};
+        for (int l : ls) {
+            m.bits |= 1u << l;
+        }
+        return m;
+    }
+};
+
+TEST_F(CastTest, RaycastFindsTheNearestColliderTheMaskAllows) {
+    struct Row {
+        LayerMask mask;
+        TriggerQuery triggers;
+        float maxDistance;
+        const char* expected; // nullptr: no hit
+        float distance;
+    };
+    const Row rows[] = {
+        {LayerMask{}, TriggerQuery::Ignore, 100, "Near", 4.5f},
+        {LayerMask{}, TriggerQuery::Collide, 100, "Zone", 2.5f},
+        {layers({6}), TriggerQuery::Ignore, 100, "Far", 9.5f},
+        {layers({0, 6}), TriggerQuery::Collide, 100, "Zone", 2.5f},
+        {layers({1, 2}), TriggerQuery::Collide, 100, nullptr, 0},
+        {LayerMask{}, TriggerQuery::Ignore, 4, nullptr, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected ? row.expected : "miss");
+        RaycastHit hit;
+        const bool found =
+            physics.raycast({0, 0, 0}, {0, 0, 2}, row.maxDistance, row.mask, hit, row.triggers);
+        ASSERT_EQ(found, row.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().name(), row.expected);
+            EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+            EXPECT_TRUE(nearlyEqual(hit.point, {0, 0, row.distance}, 1e-3f));
+            EXPECT_TRUE(nearlyEqual(hit.normal, {0, 0, -1}, 1e-3f));
+        }
+    }
+}
+
+TEST_F(CastTest, LinecastStopsAtItsEndAndSkipsShapesItStartsIn) {
+    RaycastHit hit;
+    EXPECT_FALSE(physics.linecast({0, 0, 0}, {0, 0, 4.4f}, LayerMask{}, hit));
+    EXPECT_TRUE(physics.linecast({0, 0, 0}, {0, 0, 4.6f}, LayerMask{}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // From inside Near outwards: Near is not hit, Far is.
+    ASSERT_TRUE(physics.linecast({0, 0, 5}, {0, 0, 20}, LayerMask{}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far");
+}
+
+TEST_F(CastTest, HitOnAChildOfABodyNamesTheChildAndTheBody) {
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({20, 0, 0});
+    auto& rb = car.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    car.addComponent<BoxCollider>().size = {2, 1, 2};
+    GameObject& roof = world.createObject("Roof", &car.transform());
+    roof.transform().setLocalPosition({0, 2, 0});
+    roof.setLayer(3);
+    roof.addComponent<SphereCollider>();
+    step();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({20, 10, 0}, {0, -1, 0}, 100, LayerMask{}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Roof");
+    EXPECT_EQ(hit.rigidbody, &rb);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    // Masking out the roof's layer reaches the car's own box below it.
+    LayerMask notRoof;
+    notRoof.bits &= ~(1u << 3);
+    ASSERT_TRUE(physics.raycast({20, 10, 0}, {0, -1, 0}, 100, notRoof, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Car");
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+} // namespace
+} // namespace rc::test

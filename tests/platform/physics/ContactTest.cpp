@@ -1,0 +1,204 @@
+// Trigger enter / stay / exit, collisions with relative velocity, which pairs report, and
+// dispatch that survives hooks deactivating what they touch.
+
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+
+namespace rc::test {
+namespace {
+
+using ContactTest = PhysicsFixture;
+using Lines = std::vector<std::string>;
+
+std::size_t count(const Lines& lines, const std::string& s) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), s));
+}
+
+TEST_F(ContactTest, TriggerSeesEnterStayEachStepAndExitOnBothSides) {
+    BoxCollider& zone = trigger("Zone", {0, 0, 0}, {2, 2, 2});
+    Rigidbody& ball = dynamicSphere("Ball", {-3, 0, 0}, 0.25f);
+    ball.setVelocity({5, 0, 0}); // 0.1 m per step
+    Lines& zoneLines = journals["zoneLines"];
+    Lines& ballLines = journals["ballLines"];
+    log(zone, zoneLines);
+    log(ball, ballLines);
+    step(80);
+
+    ASSERT_FALSE(zoneLines.empty());
+    EXPECT_EQ(zoneLines.front(), "enter:Ball");
+    EXPECT_EQ(zoneLines.back(), "exit:Ball");
+    EXPECT_EQ(count(zoneLines, "enter:Ball"), 1u);
+    EXPECT_EQ(count(zoneLines, "exit:Ball"), 1u);
+    // The ball overlaps the 2 m zone over 2.5 m of travel: about 25 steps, enter step included.
+    const auto stays = count(zoneLines, "stay:Ball");
+    EXPECT_GE(stays, 22u);
+    EXPECT_LE(stays, 27u);
+    EXPECT_EQ(ballLines.front(), "enter:Zone");
+    EXPECT_EQ(count(ballLines, "stay:Zone"), stays);
+    EXPECT_EQ(count(ballLines, "exit:Zone"), 1u);
+}
+
+TEST_F(ContactTest, LeavingTheSimulationWhileInsideEndsThePair) {
+    enum class Leave { DisableCollider, DeactivateObject, DestroyObject };
+    for (Leave how : {Leave::DisableCollider, Leave::DeactivateObject, Leave::DestroyObject}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Lines lines;
+        World w;
+        w.addSystem<PhysicsWorld>(w);
+        GameObject& zoneObject = w.createObject("Zone");
+        zoneObject.addComponent<BoxCollider>().isTrigger = true;
+        zoneObject.addComponent<ContactLog>().lines = &lines;
+        GameObject& visitor = w.createObject("Visitor");
+        auto& visitorCollider = visitor.addComponent<SphereCollider>();
+        visitor.addComponent<Rigidbody>().setKinematic(true);
+        for (int i = 0; i < 3; ++i) {
+            w.advance(kPhysicsStep);
+        }
+        ASSERT_EQ(lines.front(), "enter:Visitor");
+        ASSERT_EQ(count(lines, "stay:Visitor"), 3u);
+
+        switch (how) {
+        case Leave::DisableCollider:
+            visitorCollider.setEnabled(false);
+            break;
+        case Leave::DeactivateObject:
+            visitor.setActive(false);
+            break;
+        case Leave::DestroyObject:
+            w.destroy(visitor);
+            w.advance(0.001); // destruction happens at the end of the frame
+            break;
+        }
+        EXPECT_EQ(lines.back(), "exit:Visitor");
+        for (int i = 0; i < 3; ++i) {
+            w.advance(kPhysicsStep);
+        }
+        EXPECT_EQ(count(lines, "exit:Visitor"), 1u);
+        EXPECT_EQ(count(lines, "stay:Visitor"), 3u);
+
+        if (how == Leave::DisableCollider) {
+            visitorCollider.setEnabled(true);
+            w.advance(kPhysicsStep);
+            EXPECT_EQ(count(lines, "enter:Visitor"), 2u);
+        } else if (how == Leave::DeactivateObject) {
+            visitor.setActive(true);
+            w.advance(kPhysicsStep);
+            EXPECT_EQ(count(lines, "enter:Visitor"), 2u);
+        }
+    }
+}
+
+// Deactivates the other collider's object when it enters.
+class Bouncer : public Behaviour {
+public:
+    void onTriggerEnter(Collider& other) override { other.gameObject().setActive(false); }
+};
+
+TEST_F(ContactTest, HookThatDeactivatesTheOtherEndsThePairAtOnce) {
+    BoxCollider& zone = trigger("Zone", {0, 0, 0}, {4, 4, 4});
+    zone.gameObject().addComponent<Bouncer>();
+    Lines& zoneLines = journals["zoneLines"];
+    Lines& aLines = journals["aLines"];
+    Lines& bLines = journals["bLines"];
+    log(zone, zoneLines);
+    Rigidbody& a = dynamicSphere("A", {0, 0, 0});
+    Rigidbody& b = dynamicSphere("B", {1.5f, 0, 0});
+    log(a, aLines);
+    log(b, bLines);
+    step(2);
+    // The zone's log runs after the bouncer on the zone: by then each visitor is gone, and
+    // the exit owed arrives at once; the visitors, inactive, hear nothing.
+    EXPECT_EQ(zoneLines, (Lines{"exit:A", "exit:B"}));
+    EXPECT_TRUE(aLines.empty());
+    EXPECT_TRUE(bLines.empty());
+}
+
+TEST_F(ContactTest, PairsDispatchInRegistrationOrder) {
+    Rigidbody& probe = dynamicSphere("Probe", {0, 0, 0});
+    Lines& lines = journals["lines"];
+    log(probe, lines);
+    for (const char* name : {"T1", "T2", "T3"}) {
+        trigger(name, {0, 0, 0});
+    }
+    step();
+    EXPECT_EQ(lines, (Lines{"enter:T1", "stay:T1", "enter:T2", "stay:T2", "enter:T3", "stay:T3"}));
+}
+
+TEST_F(ContactTest, CollisionReportsRelativeVelocityAtFirstContact) {
+    Rigidbody& a = dynamicSphere("A", {-2, 0, 0});
+    Rigidbody& b = dynamicSphere("B", {2, 0, 0});
+    a.setVelocity({4, 0, 0});
+    b.setVelocity({-3, 0, 0});
+    Lines& aLines = journals["aLines"];
+    Lines& bLines = journals["bLines"];
+    ContactLog& aLog = log(a, aLines);
+    ContactLog& bLog = log(b, bLines);
+    step(30);
+    ASSERT_EQ(aLog.collisions.size(), 1u);
+    ASSERT_EQ(bLog.collisions.size(), 1u);
+    const Collision& forA = aLog.collisions.front();
+    EXPECT_EQ(forA.gameObject, &b.gameObject());
+    EXPECT_NEAR(forA.relativeVelocity.magnitude(), 7.0f, 7.0f * 0.02f);
+    EXPECT_NEAR(forA.relativeVelocity.x, -7.0f, 7.0f * 0.02f); // the other's velocity seen from A
+    EXPECT_NEAR(bLog.collisions.front().relativeVelocity.x, 7.0f, 7.0f * 0.02f);
+    // They meet after 3 m of closing at 7 m/s, A's surface then at -2 + 4 * 3 / 7 + 0.5.
+    EXPECT_NEAR(forA.point.x, -2.0f + 12.0f / 7.0f + 0.5f, 0.15f);
+}
+
+TEST_F(ContactTest, ColliderUnderABodyOnAParentReportsToBothObjects) {
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({-3, 0, 0});
+    auto& rb = car.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    GameObject& bumper = world.createObject("Bumper", &car.transform());
+    bumper.transform().setLocalPosition({1, 0, 0});
+    auto& bumperCollider = bumper.addComponent<BoxCollider>();
+    Rigidbody& target = dynamicBox("Target", {3, 0, 0});
+    rb.setVelocity({5, 0, 0});
+    Lines& carLines = journals["carLines"];
+    Lines& bumperLines = journals["bumperLines"];
+    Lines& targetLines = journals["targetLines"];
+    log(rb, carLines);
+    log(bumperCollider, bumperLines);
+    ContactLog& targetLog = log(target, targetLines);
+    step(45); // they meet after about 40 steps
+    EXPECT_EQ(carLines, (Lines{"collision:Target"}));
+    EXPECT_EQ(bumperLines, (Lines{"collision:Target"}));
+    ASSERT_EQ(targetLog.collisions.size(), 1u);
+    EXPECT_EQ(targetLog.collisions.front().gameObject, &car);
+    EXPECT_EQ(targetLog.collisions.front().collider, &bumperCollider);
+}
+
+TEST_F(ContactTest, WhichPairsReport) {
+    // Two statics never report, until code moves one of them.
+    BoxCollider& zone = trigger("Zone", {20, 0, 0});
+    BoxCollider& post = staticBox("Post", {20, 0, 0}, Vec3::one());
+    Lines& zoneLines = journals["zoneLines"];
+    log(zone, zoneLines);
+    step(3);
+    EXPECT_TRUE(zoneLines.empty());
+    post.transform().setPosition({20.1f, 0, 0});
+    step();
+    EXPECT_EQ(zoneLines, (Lines{"enter:Post", "stay:Post"}));
+
+    // Layers that do not collide neither touch nor report.
+    physics.setLayerCollision(8, 9, false);
+    EXPECT_FALSE(physics.layersCollide(9, 8));
+    BoxCollider& ground = staticBox("Ground");
+    ground.gameObject().setLayer(9);
+    BoxCollider& zone9 = trigger("Zone9", {-20, 5, 0});
+    zone9.gameObject().setLayer(9);
+    Lines& zone9Lines = journals["zone9Lines"];
+    log(zone9, zone9Lines);
+    Rigidbody& ghost = dynamicBox("Ghost", {-20, 5, 0}, true);
+    ghost.gameObject().setLayer(8);
+    Rigidbody& solid = dynamicBox("Solid", {-10, 5, 0}, true);
+    step(100);
+    EXPECT_TRUE(zone9Lines.empty());
+    EXPECT_LT(ghost.position().y, -5.0f); // fell through the ground
+    EXPECT_NEAR(solid.position().y, 0.5f, 0.05f);
+}
+
+} // namespace
+} // namespace rc::test

@@ -1,0 +1,106 @@
+// Particle systems: emission, ballistic motion, and hit notifications.
+
+#include "PhysicsFixture.h"
+
+#include "platform/physics/ParticleSystem.h"
+
+#include <map>
+
+namespace rc::test {
+namespace {
+
+// Counts particle hits per physics step.
+class HitCounter : public Behaviour {
+public:
+    std::vector<std::pair<std::int64_t, GameObject*>> hits; // (step index, source)
+    std::int64_t stepIndex = 0;
+    void onPhysicsStep() override { ++stepIndex; }
+    void onParticleHit(GameObject& source) override { hits.emplace_back(stepIndex, &source); }
+};
+
+class ParticleTest : public PhysicsFixture {
+protected:
+    ParticleSystem& hose(const std::string& name, Vec3 position, Vec3 aim) {
+        GameObject& o = world.createObject(name);
+        o.transform().setPosition(position);
+        o.transform().setRotation(Quat::lookRotation(aim));
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.emissionRate = 500; // 10 a step
+        ps.startSpeed = 20;
+        ps.startLifetime = 2;
+        ps.spreadAngle = 3;
+        ps.collides = true;
+        return ps;
+    }
+};
+
+TEST_F(ParticleTest, StreamNotifiesTheTargetOncePerSystemPerStep) {
+    BoxCollider& bus = staticBox("Bus", {0, 0, 6}, {4, 4, 1});
+    auto& counter = bus.gameObject().addComponent<HitCounter>();
+    ParticleSystem& a = hose("HoseA", {0, 0, 0}, {0, 0, 1});
+    ParticleSystem& b = hose("HoseB", {1, 0, 0}, {0, 0, 1});
+    // The emitter's own collider does not stop its stream.
+    a.gameObject().addComponent<SphereCollider>().radius = 0.5f;
+    step(30);
+
+    ASSERT_GT(counter.hits.size(), 20u);
+    std::map<std::pair<std::int64_t, GameObject*>, int> perStep;
+    for (const auto& h : counter.hits) {
+        ++perStep[h];
+    }
+    for (const auto& [key, n] : perStep) {
+        EXPECT_EQ(n, 1) << "step " << key.first;
+    }
+    // Both systems report every step from the one their first particles arrive in (5.5 m
+    // at 0.4 m a step: the 14th) on.
+    for (GameObject* source : {&a.gameObject(), &b.gameObject()}) {
+        EXPECT_EQ(perStep.count({13, source}), 0u);
+        for (std::int64_t s = 14; s <= 30; ++s) {
+            EXPECT_EQ(perStep.count({s, source}), 1u) << source->name() << " step " << s;
+        }
+    }
+    // Particles die where they hit: none got past the bus.
+    for (const Particle& p : a.particles()) {
+        EXPECT_LT(p.position.z, 5.5f);
+    }
+    EXPECT_FALSE(a.particles().empty());
+}
+
+TEST_F(ParticleTest, EmitsMovesBallisticallyAndStops) {
+    ParticleSystem& ps = hose("Fountain", {0, 0, 0}, {0, 1, 0});
+    ps.collides = false;
+    ps.spreadAngle = 0;
+    ps.emissionRate = 50; // one a step
+    ps.gravityModifier = 1;
+    ps.startLifetime = 0.51f;
+    step(10);
+    EXPECT_TRUE(ps.isPlaying());
+    ASSERT_EQ(ps.particles().size(), 10u);
+    const Particle& oldest = ps.particles().front();
+    EXPECT_NEAR(oldest.position.x, 0.0f, 1e-4f);
+    // Ten steps of 0.02 s with gravity: v = 20 - 9.81 t, integrated step by step.
+    float y = 0, v = 20;
+    for (int i = 0; i < 10; ++i) {
+        v -= 9.81f * kPhysicsStep;
+        y += v * kPhysicsStep;
+    }
+    EXPECT_NEAR(oldest.position.y, y, 1e-3f);
+
+    ps.stop();
+    EXPECT_FALSE(ps.isPlaying());
+    step(20);
+    EXPECT_EQ(ps.particles().size(), 5u); // the five oldest are past their 0.51 s
+    step(10);
+    EXPECT_TRUE(ps.particles().empty()); // lifetimes ran out
+    EXPECT_FALSE(ps.isAlive());
+
+    ps.looping = false;
+    ps.duration = 0.11f; // six steps of emission
+    ps.play();
+    step(10);
+    EXPECT_FALSE(ps.isPlaying());
+    EXPECT_EQ(ps.particles().size(), 6u);
+}
+
+} // namespace
+} // namespace rc::test
