@@ -1,0 +1,46 @@
+#pragma once
+// The motorbike. Throttle, brake and steering come from the bike's on-screen controls through
+// the setters (also button handlers taking a value), or from the standard axes "Vertical" and
+// "Horizontal" with useInputAxes. The bike leans into curves: up to maxLeanAngle degrees,
+// in proportion to steering and speed, eased at leanSpeed degrees per second.
+//
+// It drives on the ground plane at its height; a Rigidbody on it gets its horizontal
+// velocity set each physics step (gravity keeps acting), otherwise the transform moves.
+
+#include "platform/core/Component.h"
+#include "platform/packages/VehicleDrive.h"
+
+namespace rc {
+
+class Rigidbody;
+
+class BikeController : public Behaviour {
+public:
+    bool useInputAxes = false;
+    VehicleDriveSettings drive{30, 5, 10, 25, 3, 80, 5};
+    float maxLeanAngle = 35;
+    float leanSpeed = 90;
+
+    void setThrottle(float value) { throttle_ = value; }
+    void setBrake(float value) { brake_ = value; }
+    void setSteering(float value) { steering_ = value; }
+    float throttle() const { return throttle_; }
+    float brake() const { return brake_; }
+    float steering() const { return steering_; }
+
+    float speed() const { return drive_.speed; }
+    float heading() const { return drive_.heading; }
+    // Positive: leaning right.
+    float leanAngle() const { return lean_; }
+
+    void onStart() override;
+    void onPhysicsStep() override;
+
+private:
+    VehicleDrive drive_;
+    float throttle_ = 0, brake_ = 0, steering_ = 0;
+    float lean_ = 0;
+    Ref<Rigidbody> body_;
+};
+
+} // namespace rc

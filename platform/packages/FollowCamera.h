@@ -1,0 +1,37 @@
+#pragma once
+// A camera rig that follows a target from behind and above, every late frame (after the
+// target moved). It moves with the target at once, and eases its offset from the target
+// towards distance metres behind the target's heading and height metres above it at
+// followSpeed (1/s, exponential), so a fast vehicle is not left behind while a turn or a new
+// target swings the camera round smoothly. It looks at the target raised by lookHeight.
+// Without a target it stays where it is.
+//
+// FlightCamera (the UFO's), BikeCamera and CarCamera are the vehicles' rigs.
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+
+namespace rc {
+
+class FollowCamera : public Behaviour {
+public:
+    Ref<GameObject> target;
+    float distance = 6;
+    float height = 2.5f;
+    float lookHeight = 1;
+    float followSpeed = 5;
+
+    void onLateFrame() override;
+
+protected:
+    // The camera position wanted this frame; the line-of-sight check moves it closer.
+    virtual Vec3 adjust(Vec3 /*lookPoint*/, Vec3 desired) { return desired; }
+
+private:
+    Vec3 heading_ = Vec3::forward();
+    Vec3 offset_; // camera position - target position, eased
+    Ref<GameObject> followed_;
+};
+
+} // namespace rc

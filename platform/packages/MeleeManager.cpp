@@ -1,0 +1,69 @@
+#include "platform/packages/MeleeManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/World.h"
+#include "platform/packages/ComponentIndex.h"
+#include "platform/packages/EnemyAI.h"
+
+#include <cmath>
+
+namespace rc {
+
+const MeleeWeapon* MeleeManager::activeWeapon() const {
+    const MeleeWeapon* w = rightWeapon.get();
+    // A dropped weapon stays referenced while its model is hidden: then the fist strikes.
+    return w && w->gameObject().activeInHierarchy() ? w : nullptr;
+}
+
+int MeleeManager::currentDamage() const {
+    const MeleeWeapon* w = activeWeapon();
+    return w ? w->damage : fistDamage;
+}
+
+float MeleeManager::currentReach() const {
+    const MeleeWeapon* w = activeWeapon();
+    return w ? w->reach : fistReach;
+}
+
+bool MeleeManager::isCoolingDown() const {
+    return world().time() + kTimeTolerance < nextAttack_;
+}
+
+void MeleeManager::attack() {
+    lastHits_ = 0;
+    if (isCoolingDown()) {
+        return;
+    }
+    nextAttack_ = world().time() + attackCooldown;
+    if (auto* a = gameObject().getComponent<Animator>(); a && a->hasState(attackState)) {
+        a->play(attackState);
+    }
+    const Vec3 origin = transform().position();
+    Vec3 forward = transform().forward();
+    forward.y = 0;
+    forward = forward.normalized();
+    const float reach = currentReach();
+    const float minCos = std::cos(attackAngle * kDegToRad);
+    const float damage = static_cast<float>(currentDamage());
+    // The setter may kill and raise events: walk a copy of the roster.
+    const std::vector<EnemyAI*> enemies = ComponentIndex<EnemyAI>::members(world());
+    for (EnemyAI* enemy : enemies) {
+        if (enemy->isDead || enemy->transform().isChildOf(transform()) ||
+            transform().isChildOf(enemy->transform())) {
+            continue;
+        }
+        Vec3 to = enemy->transform().position() - origin;
+        to.y = 0;
+        const float d = to.magnitude();
+        if (d > reach) {
+            continue;
+        }
+        if (d > 1e-4f && dot(to / d, forward) < minCos) {
+            continue;
+        }
+        enemy->setCurrentHealth(enemy->currentHealth - damage);
+        ++lastHits_;
+    }
+}
+
+} // namespace rc

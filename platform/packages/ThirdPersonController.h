@@ -1,0 +1,81 @@
+#pragma once
+// The player's on-foot locomotion.
+//
+// Input: the on-screen joystick on the object tagged moveJoystickTag ("JoyStick1") moves, the
+// one tagged turnJoystickTag ("JoyStick2") turns; while a joystick rests, the standard axes
+// "Horizontal"/"Vertical" move instead. Movement is relative to cameraPivot's heading when
+// one is configured (the turn joystick then turns the pivot and the character faces where it
+// walks), else relative to the character, which the turn joystick turns. sprint (set by the
+// sprint button's handlers) switches to sprintSpeed; the button "Jump" or jump() jumps.
+//
+// Ground and gravity: with a dynamic Rigidbody the body falls under the physics and the
+// controller sets its horizontal velocity; without one the controller keeps its own vertical
+// speed and finds the ground with a ray cast down (its own colliders are skipped), falling at
+// gravity when there is none below. Without a PhysicsWorld it stays at its height.
+//
+// The Animator on the object plays runState while moving and idleState at rest. A dead
+// character (its HealthController) stands still.
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+
+#include <string>
+
+namespace rc {
+
+class Animator;
+class HealthController;
+class Joystick;
+class Rigidbody;
+
+class ThirdPersonController : public Behaviour {
+public:
+    float moveSpeed = 4;
+    float sprintSpeed = 7;
+    float turnSpeed = 120; // degrees per second at full deflection of the turn joystick
+    float jumpSpeed = 5;
+    float gravity = 20;
+    float groundProbe = 0.5f; // the ground ray starts this far above the feet
+    LayerMask groundMask;
+    Ref<GameObject> cameraPivot;
+    std::string moveJoystickTag = "JoyStick1";
+    std::string turnJoystickTag = "JoyStick2";
+    std::string idleState = "Idle";
+    std::string runState = "Run";
+    bool sprint = false;
+
+    void sprintOn() { sprint = true; }
+    void sprintOff() { sprint = false; }
+    void toggleSprint() { sprint = !sprint; }
+    void jump() { jumpRequested_ = true; }
+
+    bool isGrounded() const { return grounded_; }
+    bool isMoving() const { return moving_; }
+    // Horizontal velocity of the last step.
+    Vec3 velocity() const { return velocity_; }
+
+    void onStart() override;
+    void onFrame() override;
+    void onPhysicsStep() override;
+
+private:
+    Joystick* joystick(Ref<Joystick>& cache, const std::string& tag);
+    void readInput(float& x, float& y, float& turn);
+    void moveWithoutBody(Vec3 horizontal, float dt);
+    bool probeGround(float below, float& groundY) const;
+    void animate(bool moving);
+
+    Ref<Joystick> moveStick_, turnStick_;
+    Ref<Rigidbody> body_;
+    Ref<Animator> animator_;
+    Ref<HealthController> health_;
+    Vec3 velocity_;
+    float verticalSpeed_ = 0;
+    bool grounded_ = true;
+    bool moving_ = false;
+    bool animated_ = false;
+    bool jumpRequested_ = false;
+};
+
+} // namespace rc

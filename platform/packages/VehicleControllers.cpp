@@ -1,0 +1,76 @@
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/packages/BikeController.h"
+#include "platform/packages/CarController.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rc {
+
+namespace {
+
+float yawOf(const Transform& t) {
+    const Vec3 f = t.forward();
+    return std::atan2(f.x, f.z) * kRadToDeg;
+}
+
+void readAxes(const World& world, float& throttle, float& brake, float& steering) {
+    const InputSystem* input = world.system<InputSystem>();
+    const float v = input ? input->getAxis("Vertical") : 0.0f;
+    throttle = std::max(v, 0.0f);
+    brake = std::max(-v, 0.0f);
+    steering = input ? input->getAxis("Horizontal") : 0.0f;
+}
+
+// Moves a ground vehicle by its drive state: through its body's velocity when it has a
+// dynamic one (gravity keeps the vertical part), else through its transform.
+void apply(Transform& t, Rigidbody* rb, const VehicleDrive& d, Quat rotation, float dt) {
+    const Vec3 v = d.forward() * d.speed;
+    t.setRotation(rotation);
+    if (rb && !rb->isKinematic()) {
+        rb->setVelocity({v.x, rb->velocity().y, v.z});
+        rb->setAngularVelocity(Vec3::zero());
+    } else {
+        t.setPosition(t.position() + v * dt);
+    }
+}
+
+} // namespace
+
+void BikeController::onStart() {
+    body_ = gameObject().getComponent<Rigidbody>();
+    drive_.heading = yawOf(transform());
+}
+
+void BikeController::onPhysicsStep() {
+    if (useInputAxes) {
+        readAxes(world(), throttle_, brake_, steering_);
+    }
+    const float dt = world().deltaTime();
+    drive_.step(drive, throttle_, brake_, steering_, dt);
+    const float speedShare =
+        drive.maxSpeed > 0 ? std::clamp(std::abs(drive_.speed) / drive.maxSpeed, 0.0f, 1.0f) : 0;
+    const float targetLean = std::clamp(steering_, -1.0f, 1.0f) * maxLeanAngle * speedShare;
+    const float maxStep = leanSpeed * dt;
+    lean_ += std::clamp(targetLean - lean_, -maxStep, maxStep);
+    // A positive roll about +Z tips the bike to its left: leaning right is a negative roll.
+    apply(transform(), body_.get(), drive_, Quat::euler(0, drive_.heading, -lean_), dt);
+}
+
+void CarController::onStart() {
+    body_ = gameObject().getComponent<Rigidbody>();
+    drive_.heading = yawOf(transform());
+}
+
+void CarController::onPhysicsStep() {
+    if (useInputAxes) {
+        readAxes(world(), throttle_, brake_, steering_);
+    }
+    const float dt = world().deltaTime();
+    drive_.step(drive, throttle_, brake_, steering_, dt);
+    apply(transform(), body_.get(), drive_, Quat::euler(0, drive_.heading, 0), dt);
+}
+
+} // namespace rc

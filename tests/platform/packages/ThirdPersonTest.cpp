@@ -1,0 +1,73 @@
+#include "PackagesFixture.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/input/InputSystem.h"
+#include "platform/packages/ThirdPersonController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Joystick.h"
+
+namespace rc::test {
+namespace {
+
+class ThirdPersonTest : public PackagesTest {
+protected:
+    void SetUp() override {
+        PackagesTest::SetUp();
+        world.addSystem<PhysicsWorld>(world);
+        input = &world.addSystem<InputSystem>();
+        spawn("ground", {0, -0.5f, 0}).addComponent<BoxCollider>().size = {100, 1, 100};
+        moveStick = &spawn("move stick", {}, "JoyStick1").addComponent<Joystick>();
+        GameObject& robot = spawn("robot", {0, 3, 0}, "Player");
+        auto& capsule = robot.addComponent<CapsuleCollider>(); // its own collider: not ground
+        capsule.center = {0, 1, 0};
+        animator = &robot.addComponent<Animator>();
+        animator->states = {{"Idle", 1, true}, {"Run", 1, true}};
+        controller = &robot.addComponent<ThirdPersonController>();
+    }
+    Vec3 position() const { return controller->transform().position(); }
+
+    InputSystem* input = nullptr;
+    Joystick* moveStick = nullptr;
+    Animator* animator = nullptr;
+    ThirdPersonController* controller = nullptr;
+};
+
+TEST_F(ThirdPersonTest, FallsToTheGroundThenRunsWithTheJoystickOrTheAxes) {
+    seconds(1.5);
+    EXPECT_TRUE(controller->isGrounded());
+    EXPECT_NEAR(position().y, 0, 0.01f) << "lands on the ground, not on its own capsule";
+    EXPECT_EQ(animator->currentState(), "Idle");
+
+    moveStick->setDeflection(0, 1);
+    seconds(1);
+    EXPECT_NEAR(position().z, 4, 0.1f);
+    EXPECT_EQ(animator->currentState(), "Run");
+    controller->sprintOn();
+    seconds(1);
+    EXPECT_NEAR(position().z, 11, 0.1f);
+
+    moveStick->setDeflection(0, 0);
+    controller->sprintOff();
+    input->setAxis("Horizontal", 1); // the resting joystick leaves the axes in charge
+    seconds(1);
+    EXPECT_NEAR(position().x, 4, 0.1f);
+    input->setAxis("Horizontal", 0);
+    frames(1);
+    EXPECT_EQ(animator->currentState(), "Idle");
+    EXPECT_NEAR(position().y, 0, 0.01f);
+}
+
+TEST_F(ThirdPersonTest, JumpsFromTheGroundAndLandsAgain) {
+    seconds(1.5);
+    input->pressButton("Jump");
+    frames(5);
+    EXPECT_GT(position().y, 0.3f);
+    EXPECT_FALSE(controller->isGrounded());
+    seconds(1);
+    EXPECT_TRUE(controller->isGrounded());
+    EXPECT_NEAR(position().y, 0, 0.01f);
+}
+
+} // namespace
+} // namespace rc::test

@@ -1,0 +1,116 @@
+#include "PackagesFixture.h"
+
+#include "platform/packages/BikeCamera.h"
+#include "platform/packages/BikeController.h"
+#include "platform/packages/CarCamera.h"
+#include "platform/packages/FlightCamera.h"
+#include "platform/packages/FlightController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rc::test {
+namespace {
+
+using VehicleTest = PackagesTest;
+
+TEST_F(VehicleTest, EachFlightFeedMovesOrTurnsTheCraftAlongItsOwnAxis) {
+    // The craft faces east (yaw 90), so its own axes differ from the world's.
+    struct Case {
+        const char* feed;
+        float FlightController::*member;
+        Vec3 move; // world direction, per second at the default speeds
+        float yaw; // degrees turned
+    };
+    const Case cases[] = {
+        {"forward", &FlightController::forward, {20, 0, 0}, 0},
+        {"backward", &FlightController::backward, {-20, 0, 0}, 0},
+        {"rightward", &FlightController::rightward, {0, 0, -12}, 0},
+        {"leftward", &FlightController::leftward, {0, 0, 12}, 0},
+        {"upward", &FlightController::upward, {0, 8, 0}, 0},
+        {"downward", &FlightController::downward, {0, -8, 0}, 0},
+        {"rotateRight", &FlightController::rotateRight, {0, 0, 0}, 90},
+        {"rotateLeft", &FlightController::rotateLeft, {0, 0, 0}, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed);
+        GameObject& ufo = spawn("ufo", {0, 50, 0});
+        ufo.transform().setEulerAngles({0, 90, 0});
+        auto& flight = ufo.addComponent<FlightController>();
+        flight.useCustomInput = true;
+        flight.*(c.member) = 1;
+        seconds(1);
+        EXPECT_TRUE(nearlyEqual(ufo.transform().position(), Vec3{0, 50, 0} + c.move, 0.05f))
+            << ufo.transform().position();
+        EXPECT_TRUE(nearlyEqual(ufo.transform().rotation(), Quat::euler(0, 90 + c.yaw, 0), 0.5f));
+        world.destroy(ufo);
+        frames(1);
+    }
+}
+
+TEST_F(VehicleTest, TheCraftHoversWithoutGravityOnItsBody) {
+    world.addSystem<PhysicsWorld>(world);
+    GameObject& ufo = spawn("ufo", {0, 20, 0});
+    ufo.addComponent<SphereCollider>();
+    auto& body = ufo.addComponent<Rigidbody>();
+    auto& flight = ufo.addComponent<FlightController>();
+    flight.useCustomInput = true;
+    seconds(1);
+    EXPECT_NEAR(ufo.transform().position().y, 20, 0.01f);
+    flight.forward = 1;
+    seconds(0.5);
+    EXPECT_NEAR(ufo.transform().position().z, 10, 0.5f);
+    EXPECT_NEAR(ufo.transform().position().y, 20, 0.01f);
+    flight.setEnabled(false);
+    EXPECT_TRUE(body.useGravity()) << "gravity is given back when the controller is off";
+}
+
+TEST_F(VehicleTest, TheBikeCameraFollowsBehindItsTarget) {
+    GameObject& bike = spawn("bike", {0, 0, 0}, "Player1");
+    auto& drive = bike.addComponent<BikeController>();
+    GameObject& rig = spawn("bike camera", {40, 10, -30});
+    auto& camera = rig.addComponent<BikeCamera>();
+    camera.target = bike;
+    camera.distance = 6;
+    camera.height = 2.5f;
+
+    drive.setThrottle(1);
+    seconds(2);
+    drive.setSteering(1);
+    seconds(1);
+    EXPECT_GT(drive.leanAngle(), 5) << "leans into a right-hand curve";
+    EXPECT_GT(bike.transform().up().x, 0.05f) << "leaning right tips the bike's top to its right";
+    drive.setSteering(0);
+    seconds(3);
+
+    const Transform& b = bike.transform();
+    Vec3 flatForward{b.forward().x, 0, b.forward().z};
+    const Vec3 behind = b.position() - flatForward.normalized() * 6 + Vec3::up() * 2.5f;
+    EXPECT_LT(distance(rig.transform().position(), behind), 1.5f)
+        << "camera " << rig.transform().position() << " wanted " << behind;
+    const Vec3 toBike = (b.position() + Vec3::up() - rig.transform().position()).normalized();
+    EXPECT_GT(dot(rig.transform().forward(), toBike), 0.999f) << "looks at the bike";
+}
+
+TEST_F(VehicleTest, TheCarCameraMovesCloserWhenAWallBlocksItsView) {
+    world.addSystem<PhysicsWorld>(world);
+    GameObject& car = spawn("car", {0, 0.5f, 0});
+    car.addComponent<BoxCollider>().size = {2, 1, 4};
+    GameObject& wall = spawn("wall", {0, 2, -4});
+    wall.addComponent<BoxCollider>().size = {10, 6, 0.5f};
+    GameObject& rig = spawn("car camera", {0, 3, -7});
+    auto& camera = rig.addComponent<CarCamera>();
+    camera.target = car;
+    camera.followSpeed = 50;
+    seconds(1);
+    const float d = distance(rig.transform().position(), car.transform().position() + Vec3::up());
+    EXPECT_LT(d, 3.8f) << "in front of the wall, 3.75 m behind the car";
+    EXPECT_GT(rig.transform().position().z, -3.75f);
+
+    wall.setActive(false);
+    seconds(1);
+    EXPECT_LT(rig.transform().position().z, -6.5f) << "back at its distance once the view is clear";
+}
+
+} // namespace
+} // namespace rc::test
