@@ -8,8 +8,10 @@
 #include "platform/core/Template.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +114,19 @@ struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::names)>> : std::true_t
 std::string expected(FieldKind kind, const FieldValue& got);
 bool toNumber(const FieldValue& v, double& out);
 
+template <class I>
+bool fitsInteger(std::int64_t v) {
+    if constexpr (std::is_same_v<I, bool>) {
+        return v == 0 || v == 1;
+    } else if constexpr (std::is_signed_v<I>) {
+        return v >= static_cast<std::int64_t>(std::numeric_limits<I>::min()) &&
+               v <= static_cast<std::int64_t>(std::numeric_limits<I>::max());
+    } else {
+        return v >= 0 &&
+               static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    }
+}
+
 } // namespace detail
 
 // Describes and assigns a member of type M.
@@ -150,12 +165,21 @@ std::string assignField(M& member, const FieldValue& value) {
         return expected(FieldKind::Bool, value);
     } else if constexpr (std::is_enum_v<M>) {
         if (auto* i = std::get_if<std::int64_t>(&value.value)) {
+            if (!detail::fitsInteger<std::underlying_type_t<M>>(*i)) {
+                return "enum number " + std::to_string(*i) + " is out of range";
+            }
             member = static_cast<M>(*i);
             return "";
         }
         return expected(FieldKind::Enum, value);
     } else if constexpr (std::is_integral_v<M>) {
         if (auto* i = std::get_if<std::int64_t>(&value.value)) {
+            // The file's integers are 64-bit; a narrower member must not wrap silently.
+            if (!detail::fitsInteger<M>(*i)) {
+                return "expected an integer from " + std::to_string(std::numeric_limits<M>::min()) +
+                       " to " + std::to_string(std::numeric_limits<M>::max()) + ", found " +
+                       std::to_string(*i);
+            }
             member = static_cast<M>(*i);
             return "";
         }
@@ -163,6 +187,10 @@ std::string assignField(M& member, const FieldValue& value) {
     } else if constexpr (std::is_floating_point_v<M>) {
         double d;
         if (detail::toNumber(value, d)) {
+            // Converting a double outside a float's range is undefined.
+            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<M>::max()))) {
+                return "expected a number within the float range";
+            }
             member = static_cast<M>(d);
             return "";
         }
