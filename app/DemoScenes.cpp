@@ -1,5 +1,7 @@
 #include "app/DemoScenes.h"
 
+#include "platform/ui/Button.h"
+
 #include "app/Engine.h"
 
 namespace rc {
@@ -51,7 +53,7 @@ bool buildDemo(World& w, std::vector<GameObject*>& roots, std::string&) {
     director.addComponent<DemoDirector>();
     GameObject& hud = w.stageObject("HUD");
     child(w, hud, "Title");
-    child(w, hud, "Pause_Btn");
+    child(w, hud, "Pause_Btn").addComponent<Button>();
     child(w, hud, "Pause_Panel", false);
     roots = {&director, &hud};
     return true;
@@ -61,7 +63,7 @@ bool buildDemo2(World& w, std::vector<GameObject*>& roots, std::string&) {
     GameObject& dice = w.stageObject("Dice");
     dice.addComponent<DemoDice>();
     GameObject& hud = w.stageObject("HUD");
-    child(w, hud, "Banner", false);
+    child(w, hud, "Banner", false).addComponent<Button>();
     roots = {&dice, &hud};
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/core/World.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,16 @@ namespace rc {
 
 using GamePreferences = Preferences;
 
+class AssetLibrary;
+
+// Where the game's content is read from (the source tree's assets/ unless moved).
+std::filesystem::path assetsDirectory();
+// Every component type of the engine and the game, for scene files, buttons and delayed calls.
+void registerEngineComponents(Registry& registry);
+
 class Engine {
 public:
+    ~Engine();
     // Null with a reason when the set-up fails (e.g. an unusable data directory).
     static std::unique_ptr<Engine> create(const RunOptions& options, std::string& error);
 
@@ -29,6 +38,7 @@ private:
     std::unique_ptr<World> world_;
     GamePreferences* prefs_ = nullptr; // owned by the world
     std::unique_ptr<ScriptInput> input_;
+    std::unique_ptr<AssetLibrary> assets_;
 };
 
 } // namespace rc

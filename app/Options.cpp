@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <utility>
 
@@ -37,6 +38,26 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             ->check(CLI::Range(0.0, 1e6));
     app.add_option("--data-dir", options.dataDir,
                    "Keep the saves in this directory instead of the XDG data directory");
+    auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,
+                                    "Open the window full screen (F11 toggles)");
+    app.add_flag("-w,--windowed", options.windowed, "Open a window, not full screen")
+        ->excludes(fullscreen);
+    std::string size;
+    app.add_option("-s,--size", size, "Window size in pixels, e.g. 1600x900")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0, h = 0;
+                char x = 0, rest = 0;
+                bool ok = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 &&
+                          (x == 'x' || x == 'X') && w >= 160 && h >= 120 && w <= 16384 &&
+                          h <= 16384;
+                return ok ? std::string()
+                          : "'" + text + "' is not a window size WxH from 160x120 to 16384x16384";
+            },
+            "WxH", "size"));
+    app.add_option("--screenshot", options.screenshot,
+                   "Play --seconds of game at 60 frames a second, write the frame to this PNG "
+                   "file and exit");
 
     try {
         app.parse(argc, argv);
@@ -51,11 +72,20 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         return kExitUsage;
     }
     options.secondsGiven = seconds->count() > 0;
+    if (!size.empty()) {
+        char x = 0;
+        std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        err << "robot-city: --screenshot needs the window; leave out --headless\n";
+        return kExitUsage;
+    }
     // CLI11 takes an empty argument ("") as a value; none of these has a meaning empty.
     const std::pair<const char*, const std::string*> named[] = {{"--scene", &options.scene},
                                                                 {"--script", &options.script},
                                                                 {"--trace", &options.trace},
-                                                                {"--data-dir", &options.dataDir}};
+                                                                {"--data-dir", &options.dataDir},
+                                                                {"--screenshot", &options.screenshot}};
     for (const auto& [flag, value] : named) {
         if (app.count(flag) > 0 && value->empty()) {
             err << "robot-city: " << flag << " needs a value\n";

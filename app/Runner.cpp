@@ -13,7 +13,7 @@ namespace rc {
 
 namespace {
 
-std::string quoted(const std::string& s) {
+std::string quoteText(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\') {
@@ -104,7 +104,7 @@ public:
             out << "  ... and " << events.size() - kShown << " more events\n";
         }
         out << "robot-city: " << framesRun_ << " frames, " << seconds(world_.time())
-            << " s of game time, scene " << quoted(world_.activeSceneName()) << "; " << endReason_;
+            << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; " << endReason_;
         if (stoppedAt_ > 0) {
             out << " before line " << stoppedAt_;
         }
@@ -169,7 +169,7 @@ private:
         GameObject* o = world_.findPath(c.name);
         if (!o) {
             check(c, false, expected,
-                  "no object at " + c.name + " in scene " + quoted(world_.activeSceneName()));
+                  "no object at " + c.name + " in scene " + quoteText(world_.activeSceneName()));
         }
         return o;
     }
@@ -205,8 +205,8 @@ private:
             engine_.prefs().setInt(c.name, c.value);
             break;
         case ScriptOp::ExpectScene:
-            check(c, world_.activeSceneName() == c.name, "scene " + quoted(c.name),
-                  "scene " + quoted(world_.activeSceneName()));
+            check(c, world_.activeSceneName() == c.name, "scene " + quoteText(c.name),
+                  "scene " + quoteText(world_.activeSceneName()));
             break;
         case ScriptOp::ExpectActive:
         case ScriptOp::ExpectInactive:
@@ -235,8 +235,8 @@ private:
             }
         }
         check(c, world_.activeSceneName() == c.name,
-              "scene " + quoted(c.name) + " within " + seconds(c.x) + " s",
-              "scene " + quoted(world_.activeSceneName()));
+              "scene " + quoteText(c.name) + " within " + seconds(c.x) + " s",
+              "scene " + quoteText(world_.activeSceneName()));
     }
 
     void expectActive(const ScriptCommand& c) {
@@ -253,11 +253,11 @@ private:
     }
 
     void expectText(const ScriptCommand& c) {
-        std::string expected = "text " + quoted(c.text) + " on " + c.name;
+        std::string expected = "text " + quoteText(c.text) + " on " + c.name;
         if (GameObject* o = object(c, expected)) {
             std::optional<std::string> shown = engine_.input().text(*o);
             check(c, shown && *shown == c.text, expected,
-                  shown ? "text " + quoted(*shown) : "no text on " + c.name);
+                  shown ? "text " + quoteText(*shown) : "no text on " + c.name);
         }
     }
 
@@ -273,9 +273,9 @@ private:
         const Log& log = world_.log();
         std::string found = "no such line among " + std::to_string(log.lines().size()) + " logged";
         if (!log.lines().empty()) {
-            found += "; the last: " + quoted(log.lines().back().text);
+            found += "; the last: " + quoteText(log.lines().back().text);
         }
-        check(c, log.contains(c.text), "a logged line " + quoted(c.text), found);
+        check(c, log.contains(c.text), "a logged line " + quoteText(c.text), found);
     }
 
     void expectTrace(const ScriptCommand& c) {
@@ -299,7 +299,7 @@ private:
         }
         std::string expected = "a '" + c.name + "' event";
         for (const auto& [field, value] : c.fields) {
-            expected += " " + field + "=" + quoted(value);
+            expected += " " + field + "=" + quoteText(value);
         }
         std::string found = sameKind == 0
                                 ? "no '" + c.name + "' event so far"
@@ -338,7 +338,7 @@ bool readFile(const std::string& path, std::string& text) {
 std::string sceneNames(const World& world) {
     std::string names;
     for (const SceneEntry& s : world.buildList()) {
-        names += (names.empty() ? "" : ", ") + quoted(s.name);
+        names += (names.empty() ? "" : ", ") + quoteText(s.name);
     }
     return names;
 }
@@ -350,7 +350,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (!options.script.empty()) {
         std::string text;
         if (!readFile(options.script, text)) {
-            err << "robot-city: cannot read the script " << quoted(options.script) << "\n";
+            err << "robot-city: cannot read the script " << quoteText(options.script) << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
@@ -376,21 +376,21 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                                   ? world.buildList().front().name
                                   : options.scene;
     if (world.sceneIndex(scene) < 0) {
-        err << "robot-city: there is no scene " << quoted(scene) << " (the scenes are "
+        err << "robot-city: there is no scene " << quoteText(scene) << " (the scenes are "
             << sceneNames(world) << ")\n";
         return kExitUsage;
     }
 
     Recorder recorder;
     if (!options.trace.empty() && !recorder.open(options.trace)) {
-        err << "robot-city: cannot write the trace file " << quoted(options.trace) << "\n";
+        err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
         return kExitUsage;
     }
     world.trace().addListener([&recorder](const TraceEvent& e) { recorder.record(e); });
 
     if (!world.loadSceneNow(scene)) {
         recorder.close();
-        err << "robot-city: the scene " << quoted(scene) << " could not be loaded\n";
+        err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
         for (const LogLine& line : world.log().lines()) {
             err << "  " << line.text << "\n";
         }
@@ -406,7 +406,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     session.report(out);
 
     if (!recorder.close()) {
-        err << "robot-city: writing the trace file " << quoted(options.trace) << " failed\n";
+        err << "robot-city: writing the trace file " << quoteText(options.trace) << " failed\n";
         return kExitUsage;
     }
     return session.failures() > 0 ? kExitExpectationFailed : kExitOk;

@@ -31,11 +31,12 @@ public:
     virtual std::optional<std::string> text(GameObject& object) = 0;
 };
 
-// Used until the UI and input systems are part of the build: every command is accepted and
-// logged as not carried out, so scripts written now keep working once they land.
-class PendingScriptInput : public ScriptInput {
+class World;
+
+// Carries the commands out through the world's UISystem and InputSystem.
+class PlatformScriptInput : public ScriptInput {
 public:
-    explicit PendingScriptInput(Log& log) : log_(log) {}
+    explicit PlatformScriptInput(World& world) : world_(world) {}
 
     std::string click(const std::string& path, GameObject& object) override;
     std::string press(const std::string& name) override;
@@ -45,7 +46,7 @@ public:
     std::optional<std::string> text(GameObject& object) override;
 
 private:
-    Log& log_;
+    World& world_;
 };
 
 } // namespace rc

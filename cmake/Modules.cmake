@@ -29,7 +29,22 @@ endfunction()
 # rc_test(NAME SOURCES... DEPS ...) : one GoogleTest executable, registered with ctest.
 function(rc_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  # While a test file is being written its target still configures elsewhere (a warning);
+  # in CI a missing file is an error.
+  set(_present)
+  foreach(src ${A_SOURCES})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src} OR IS_ABSOLUTE ${src})
+      list(APPEND _present ${src})
+    elseif(DEFINED ENV{CI})
+      message(FATAL_ERROR "${name}: ${src} does not exist")
+    else()
+      message(WARNING "${name}: ${src} does not exist yet; left out of this build")
+    endif()
+  endforeach()
+  if(NOT _present)
+    return()
+  endif()
+  add_executable(${name} ${_present})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock rc_warnings)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -1,0 +1,20 @@
+#include "game/menus/Dontdestroyonload_One.h"
+
+namespace menus {
+
+void PersistentObject::onCreate() {
+    // The scene's objects are indexed before any onCreate runs, so an earlier survivor and
+    // this object are both counted.
+    if (world().findAllWithTag(tag()).size() > 1) {
+        duplicate_ = true;
+        world().destroy(gameObject());
+    }
+}
+
+void PersistentObject::keepAcrossLoads() {
+    if (!duplicate_) {
+        world().markSurvivesLoads(gameObject());
+    }
+}
+
+} // namespace menus

@@ -1,0 +1,193 @@
+#include "game/missiles/BaseMissile.h"
+
+#include "game/missiles/HitPoint.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <limits>
+
+namespace Missiles {
+
+namespace {
+const std::string kMissileTag = "Missile";
+const std::string kPlayerTag = "Player";
+} // namespace
+
+BaseMissile::~BaseMissile() = default;
+
+void BaseMissile::TargetEnemy() {
+    if (!acquiring() || SelectedTarget) {
+        return;
+    }
+    SelectedTarget = world().findWithTag(tagTargetName);
+}
+
+void BaseMissile::TargetNearestEnemy(float minRange, float maxRange) {
+    if (!acquiring()) {
+        return;
+    }
+    const auto& found = world().findAllWithTag(tagTargetName);
+    enemys.assign(found.begin(), found.end());
+    const rc::Vec3 here = transform().position();
+    const float minSq = minRange * minRange;
+    const float maxSq = maxRange * maxRange;
+    float best = std::numeric_limits<float>::infinity();
+    // Candidates come straight from the tag index, in creation order; the strict "< best"
+    // keeps the first of equally distant ones.
+    for (rc::GameObject* candidate : found) {
+        diference = candidate->transform().position() - here;
+        const float d2 = diference.sqrMagnitude();
+        if (d2 <= maxSq && d2 < best && d2 >= minSq) {
+            nearestTarget = candidate;
+            best = d2;
+        }
+    }
+    // nearestTarget survives between calls: with nothing in the band the missile keeps
+    // chasing what it last accepted.
+    SelectedTarget = nearestTarget;
+}
+
+void BaseMissile::TargetRandomEnemy() {
+    if (!acquiring() || SelectedTarget) {
+        return;
+    }
+    const auto& found = world().findAllWithTag(tagTargetName);
+    enemys.assign(found.begin(), found.end());
+    if (!found.empty()) {
+        SelectedTarget = found[static_cast<std::size_t>(
+            world().random().range(0, static_cast<int>(found.size())))];
+    }
+}
+
+void BaseMissile::turnToward(rc::Vec3 dir) {
+    if (dir == rc::Vec3::zero()) {
+        return;
+    }
+    rc::Transform& t = transform();
+    const rc::Quat look = rc::Quat::lookRotation(dir);
+    t.setRotation(rc::rotateTowards(t.rotation(), look, turnSpeed * world().deltaTime()));
+}
+
+void BaseMissile::moveForward() {
+    transform().translate(rc::Vec3::forward() * (currentSpeed * world().deltaTime()),
+                          rc::Space::Self);
+}
+
+void BaseMissile::PersuitTarget3D() {
+    if (rc::GameObject* target = SelectedTarget.get()) {
+        // The jitter is absolute, in world units: it deflects the aim more up close.
+        const rc::Vec3 jitter = world().random().insideUnitSphere() * offSet;
+        direction = (target->transform().position() - transform().position() + jitter).normalized();
+        turnToward(direction);
+    }
+    moveForward();
+}
+
+void BaseMissile::PersuitTargetZX() {
+    if (rc::GameObject* target = SelectedTarget.get()) {
+        const rc::Vec3 d = target->transform().position() - transform().position();
+        direction = rc::Vec3{d.x, 0, d.z}.normalized();
+        turnToward(direction);
+    }
+    moveForward();
+}
+
+void BaseMissile::Accelerate(float accel) {
+    if (currentSpeed < 0) {
+        currentSpeed = 0;
+    }
+    // No clamp afterwards: the speed may overshoot MaxSpeed by one step's increment.
+    if (currentSpeed < MaxSpeed) {
+        currentSpeed += accel * world().deltaTime();
+    }
+}
+
+void BaseMissile::ExplodeByDistance(float fuseDistance) {
+    rc::GameObject* target = SelectedTarget.get();
+    if (fuseDistance <= 0 || !target) {
+        return;
+    }
+    diference = target->transform().position() - transform().position();
+    if (fuseDistance * fuseDistance >= diference.sqrMagnitude() && !activate) {
+        MissileContact();
+    }
+}
+
+void BaseMissile::EndLifeByTime() {
+    time += world().deltaTime();
+    if (lifeTime < time) {
+        MissileContact();
+    }
+}
+
+void BaseMissile::MissileContact() {
+    activate = true;
+    if (explosionPrefab) {
+        world().instantiate(explosionPrefab, transform().position(), transform().rotation());
+    }
+    world().destroy(gameObject());
+}
+
+void BaseMissile::UseGravity(bool gravityOn) {
+    if (auto* body = gameObject().getComponent<rc::Rigidbody>()) {
+        body->setUseGravity(gravityOn);
+    }
+}
+
+void BaseMissile::RemoveForces(bool frozen) {
+    if (auto* body = gameObject().getComponent<rc::Rigidbody>()) {
+        body->setKinematic(frozen);
+    }
+}
+
+bool BaseMissile::contactCounts(const rc::GameObject& other, bool switchOn) const {
+    if (!switchOn || activate) {
+        return false;
+    }
+    // Missiles pass through each other; a missile with another tag still reacts to them.
+    if (compareTag(kMissileTag) && other.compareTag(kMissileTag)) {
+        return false;
+    }
+    return !other.compareTag(kPlayerTag);
+}
+
+void BaseMissile::damage(rc::GameObject& other) const {
+    if (auto* hp = other.getComponent<HitPoint>()) {
+        hp->ApplyDamage(damageAmount);
+    }
+}
+
+void BaseMissile::contact(rc::GameObject* other, bool switchOn) {
+    if (!other || !contactCounts(*other, switchOn)) {
+        return;
+    }
+    damage(*other);
+    MissileContact();
+}
+
+void BaseMissile::onTriggerEnter(rc::Collider& other) {
+    contact(&other.gameObject(), damageOnTrigger);
+}
+
+void BaseMissile::onCollision(const rc::Collision& collision) {
+    contact(collision.gameObject, damageOnCollision);
+}
+
+void BaseMissile::selectTarget() {
+    switch (typeOfTarget) {
+    case TargetType::targetRandomEnemy:
+        TargetRandomEnemy();
+        break;
+    case TargetType::targetNearestEnemy:
+        TargetNearestEnemy(minDistance, maxDistance);
+        break;
+    case TargetType::targetFerstEnemy:
+        TargetEnemy();
+        break;
+    default:
+        break; // an unknown mode acquires nothing; a preset target is still pursued
+    }
+}
+
+} // namespace Missiles

@@ -1,0 +1,7 @@
+#include "game/missiles/Enemy.h"
+
+namespace Missiles {
+
+Enemy::~Enemy() = default;
+
+} // namespace Missiles

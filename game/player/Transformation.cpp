@@ -1,0 +1,271 @@
+#include "game/player/Transformation.h"
+
+#include "game/ads/AdCalls.h"
+#include "game/state/PrefKeys.h"
+#include "game/world/TrafficSpawnerFollower.h"
+#include "platform/packages/BikeCamera.h"
+#include "platform/packages/FlightCamera.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+
+#include <cmath>
+
+namespace {
+
+void show(const rc::ObjectRef& o, bool visible) {
+    if (o) {
+        o->setActive(visible);
+    }
+}
+
+rc::GameObject* entry(const std::vector<rc::ObjectRef>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
+}
+
+// Upright (no pitch, no roll), keeping the heading about the vertical axis.
+rc::Quat upright(const rc::Quat& rotation) {
+    rc::Vec3 f = rotation * rc::Vec3::forward();
+    float yaw = std::atan2(f.x, f.z) * rc::kRadToDeg;
+    if (std::fabs(f.x) < 1e-6f && std::fabs(f.z) < 1e-6f) {
+        // Facing straight up or down: take the heading from the up axis instead.
+        rc::Vec3 u = rotation * rc::Vec3::up();
+        yaw = std::atan2(-u.x * f.y, -u.z * f.y) * rc::kRadToDeg;
+    }
+    return rc::Quat::euler(0, yaw, 0);
+}
+
+} // namespace
+
+int Transformation::robotIndex() const {
+    return game::readIndex(world(), keys::CurrentItemInPlay, 0, static_cast<int>(RobotList.size()));
+}
+
+void Transformation::onStart() {
+    instance = this;
+    player_number = 0;
+    int i = robotIndex();
+    Robot = entry(RobotList, i);
+    Bike = entry(BikeList, i);
+    UFO = entry(UFOList, i);
+    anim = Robot ? Robot->getComponentInChildren<rc::Animator>(true) : nullptr;
+}
+
+void Transformation::onFrame() {
+    int i = game::readPref(world(), keys::CurrentItemInPlay, 0);
+    CurrentMiniMapUnTag = entry(MiniMapUnTagList, i);
+}
+
+void Transformation::setJoystickImages(bool enabled) {
+    for (const char* tag : {"JoyStick1", "JoyStick2"}) {
+        if (rc::GameObject* stick = world().findWithTag(tag)) {
+            if (auto* image = stick->getComponent<rc::Image>()) {
+                image->setEnabled(enabled);
+            }
+        }
+    }
+}
+
+void Transformation::setFollowerTarget(const rc::ObjectRef& target) {
+    if (auto* follower = TrafficSpawnerFollower::Instance.get()) {
+        follower->target = target;
+    }
+}
+
+void Transformation::beginChange(int form) {
+    player_number = form;
+    show(BikeButton, false);
+    if (sound_of_transform) {
+        sound_of_transform->play();
+    }
+    if (anim) {
+        anim->play("Combo_03");
+    }
+    setJoystickImages(false);
+    show(RobotInput, false);
+}
+
+void Transformation::park() {
+    // The robot stays active far away; it must neither fall nor wander while it waits.
+    if (!Robot) {
+        return;
+    }
+    Robot->transform().setPosition(kParkingPosition);
+    if (auto* body = Robot->getComponent<rc::Rigidbody>(); body && !parked_) {
+        // Held in place: no gravity to fall through the empty far side of the map.
+        wasKinematic_ = body->isKinematic();
+        body->setKinematic(true);
+    }
+    parked_ = true;
+}
+
+void Transformation::unpark() {
+    if (!parked_) {
+        return;
+    }
+    parked_ = false;
+    if (auto* body = Robot ? Robot->getComponent<rc::Rigidbody>() : nullptr) {
+        body->setKinematic(wasKinematic_);
+    }
+}
+
+void Transformation::RobotToBike() {
+    beginChange(2);
+    startRoutine(transforToBike());
+}
+
+rc::Routine Transformation::transforToBike() {
+    co_await rc::waitSeconds(2);
+    show(RobotCamera, false);
+    show(BikeCamera, true);
+    show(Bike, true);
+    if (BikeCamera && RobotCamera) {
+        BikeCamera->transform().setPosition(RobotCamera->transform().position());
+    }
+    setFollowerTarget(Bike);
+    if (Bike && Robot) {
+        Bike->transform().setPosition(Robot->transform().position());
+        Bike->transform().setRotation(Robot->transform().rotation());
+    }
+    park();
+    if (CurrentMiniMapUnTag) {
+        CurrentMiniMapUnTag->setTag("Untagged");
+    }
+    co_await rc::waitSeconds(0.1);
+    show(BikeInput, true);
+    if (BikeCamera) {
+        if (auto* camera = BikeCamera->getComponent<rc::BikeCamera>()) {
+            camera->target = world().findWithTag("Player1");
+        }
+    }
+    show(BikeFireButton, true);
+}
+
+void Transformation::backToRobot(rc::GameObject& vehicle, const rc::ObjectRef& vehicleCamera) {
+    player_number = 0;
+    show(Robot, true);
+    unpark();
+    if (Robot) {
+        Robot->transform().setPosition(vehicle.transform().position());
+        Robot->transform().setRotation(upright(vehicle.transform().rotation()));
+    }
+    setFollowerTarget(Robot);
+    vehicle.setActive(false);
+    if (CurrentMiniMapUnTag) {
+        CurrentMiniMapUnTag->setTag("follow_this");
+    }
+    if (sound_of_transform) {
+        sound_of_transform->play();
+    }
+    if (anim) {
+        anim->play("Roll2");
+    }
+    if (RobotCamera && vehicleCamera) {
+        RobotCamera->transform().setPosition(vehicleCamera->transform().position());
+    }
+    setJoystickImages(true);
+    show(RobotInput, true);
+    show(RobotCamera, true);
+}
+
+void Transformation::BikeToRobot() {
+    if (!Bike) {
+        player_number = 0;
+        return;
+    }
+    backToRobot(*Bike, BikeCamera);
+    show(BikeInput, false);
+    show(BikeCamera, false);
+    show(BikeButton, true);
+    show(BikeFireButton, false);
+}
+
+void Transformation::Robot_To_UFO() {
+    beginChange(1);
+    startRoutine(transform_To_UFO());
+}
+
+rc::Routine Transformation::transform_To_UFO() {
+    co_await rc::waitSeconds(2);
+    show(RobotCamera, false);
+    show(UFOCamera, true);
+    show(UFOInput, true);
+    show(UFO, true);
+    if (UFOCamera && RobotCamera) {
+        UFOCamera->transform().setPosition(RobotCamera->transform().position());
+    }
+    setFollowerTarget(UFO);
+    if (UFOCamera) {
+        if (auto* camera = UFOCamera->getComponent<rc::FlightCamera>()) {
+            camera->target = UFO;
+        }
+    }
+    if (UFO && Robot) {
+        UFO->transform().setPosition(Robot->transform().position() + rc::Vec3{0, 1.0f, 0});
+        UFO->transform().setRotation(Robot->transform().rotation());
+    }
+    park();
+    if (CurrentMiniMapUnTag) {
+        CurrentMiniMapUnTag->setTag("Untagged");
+    }
+    co_await rc::waitSeconds(0.1);
+}
+
+void Transformation::UFO_To_Robot() {
+    if (!UFO) {
+        player_number = 0;
+        return;
+    }
+    backToRobot(*UFO, UFOCamera);
+    show(UFOInput, false);
+    show(UFOCamera, false);
+    show(Robot_To_UFO_Btn, true);
+    show(BikeButton, true);
+}
+
+void Transformation::BikePause() {
+    ads::requestBigBanner(world());
+    show(BikeControl, false);
+    show(BikePausePanel, true);
+    show(mini_map_bike, false);
+    setSounds(Bike, false);
+    world().setTimeScale(0.00001f);
+}
+
+void Transformation::BikeResume() {
+    world().setTimeScale(1);
+    ads::hideBigBanner(world());
+    ads::showInterstitial(world());
+    show(BikeControl, true);
+    show(BikePausePanel, false);
+    show(mini_map_bike, true);
+    setSounds(Bike, true);
+}
+
+void Transformation::setSounds(const rc::ObjectRef& form, bool on) {
+    if (!form) {
+        return;
+    }
+    for (rc::AudioSource* source : form->getComponentsInChildren<rc::AudioSource>()) {
+        if (on) {
+            source->play();
+        } else {
+            source->stop();
+        }
+    }
+}
+
+void Transformation::CharacterSoundON() {
+    if (player_number == 1) {
+        setSounds(UFO, true);
+    } else if (player_number == 2) {
+        setSounds(Bike, true);
+    }
+}
+
+void Transformation::CharacterSoundOff() {
+    if (player_number == 1) {
+        setSounds(UFO, false);
+    } else if (player_number == 2) {
+        setSounds(Bike, false);
+    }
+}

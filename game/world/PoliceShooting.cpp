@@ -1,0 +1,41 @@
+#include "game/world/PoliceShooting.h"
+
+#include "platform/anim/Animator.h"
+
+void PoliceShooting::onStart() {
+    shootTimmer = 0;
+    isShoot = true;
+    if (auto* animator = gameObject().getComponent<rc::Animator>()) {
+        animator->setBool("isCrouch", isCrouch);
+        animator->setBool("isStand", isStand);
+    }
+    if (!shootSound_AS) {
+        shootSound_AS = gameObject().getComponent<rc::AudioSource>();
+    }
+    world().log().info("Police");
+}
+
+void PoliceShooting::onFrame() {
+    shootTimmer += world().deltaTime();
+    if (shootTimmer >= kShootAfter && isShoot) {
+        shootTimmer = 0;
+        Shoot();
+    }
+}
+
+void PoliceShooting::Shoot() {
+    isShoot = false;
+    const rc::Vec3 muzzle =
+        shootPoint ? shootPoint->transform().position() : transform().position();
+    rc::GameObject* shot = world().instantiate(bulletPrefab, muzzle, rc::Quat::identity());
+    rc::GameObject* flash = world().instantiate(muzzalFlash, muzzle, rc::Quat::identity());
+    if (shootSound_AS) {
+        shootSound_AS->play();
+    }
+    if (shot) {
+        world().destroy(*shot, kShotLife);
+    }
+    if (flash) {
+        world().destroy(*flash, kFlashLife);
+    }
+}
