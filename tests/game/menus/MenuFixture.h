@@ -13,6 +13,8 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/Settings.h"
+
+#include <unistd.h>
 #include "platform/services/Services.h"
 
 #include <filesystem>
@@ -49,7 +51,9 @@ protected:
         audio = &world.addSystem<rc::AudioSystem>(world);
         services = &world.addSystem<rc::Services>(world);
         input = &world.addSystem<rc::InputSystem>();
-        auto file = std::filesystem::path(::testing::TempDir()) / "menus_settings.json";
+        // One file per test process: ctest runs tests side by side.
+        auto file = std::filesystem::path(::testing::TempDir()) /
+                    ("menus_settings_" + std::to_string(::getpid()) + ".json");
         std::ofstream(file) << R"({"store": {"game": "market://game", "developer": "market://dev"},
             "links": {"1": "https://l/1", "2": "https://l/2", "3": "https://l/3", "4": "https://l/4",
                       "5": "https://l/5", "6": "https://l/6", "7": "https://l/7", "8": "https://l/8"},
