@@ -3,6 +3,7 @@
 #include "app/DemoScenes.h"
 #include "game/GameRegistry.h"
 #include "game/menus/SplashScreen.h"
+#include "game/menus/SplashScreen.h"
 #include "platform/ui/MeshRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"

@@ -65,8 +65,7 @@ int runWindowed(const rc::RunOptions& options) {
         std::cerr << "robot-city: " << problem << "\n";
         return rc::kExitUsage;
     }
-    std::cout << "robot-city: wrote " << options.screenshot << " after " << played
-              << " frames\n";
+    std::cout << "robot-city: wrote " << options.screenshot << " after " << played << " frames\n";
     return rc::kExitOk;
 }
 #endif

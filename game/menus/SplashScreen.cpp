@@ -3,7 +3,9 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
-void SplashScreen::onStart() { startRoutine(leaveAfterSplash()); }
+void SplashScreen::onStart() {
+    startRoutine(leaveAfterSplash());
+}
 
 rc::Routine SplashScreen::leaveAfterSplash() {
     co_await rc::waitSeconds(seconds);

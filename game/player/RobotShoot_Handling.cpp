@@ -13,7 +13,7 @@ void RobotShoot_Handling::onFrame() {
 }
 
 void RobotShoot_Handling::Shoot() {
-    if (shootDelay > 0 || !shoot_1 || !particle_Prefab_1) {
+    if (shootDelay > kReadyTolerance || !shoot_1 || !particle_Prefab_1) {
         return;
     }
     player::spawn(world(), particle_Prefab_1, shoot_1->transform().position(), rc::Quat::identity(),

@@ -16,6 +16,10 @@ public:
     static constexpr float kCooldown = 1.0f;
     static constexpr double kShotLife = 1.5;
 
+    // The cooldown counts down by float frame times; this much left over still counts as
+    // run out, so that a second of frames allows the next shot.
+    static constexpr float kReadyTolerance = 1e-4f;
+
     void onStart() override;
     void onFrame() override;
 

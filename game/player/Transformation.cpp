@@ -51,7 +51,8 @@ void Transformation::onStart() {
 }
 
 void Transformation::onFrame() {
-    int i = game::readPref(world(), keys::CurrentItemInPlay, 0);
+    // Read every frame, as the showroom may have changed it; kept inside the list like on start.
+    int i = game::readIndex(world(), keys::CurrentItemInPlay, 0, static_cast<int>(MiniMapUnTagList.size()));
     CurrentMiniMapUnTag = entry(MiniMapUnTagList, i);
 }
 

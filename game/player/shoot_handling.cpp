@@ -13,7 +13,7 @@ void shoot_handling::onFrame() {
 }
 
 void shoot_handling::Shoot() {
-    if (shootDelay > 0) {
+    if (shootDelay > kReadyTolerance) {
         return;
     }
     bool fired = false;

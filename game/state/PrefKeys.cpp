@@ -32,8 +32,12 @@ int readIndex(rc::World& world, const std::string& key, int defaultValue, int si
     }
     if (value < 0 || value >= size) {
         int clamped = std::clamp(value, 0, size - 1);
-        world.log().info("stored \"" + key + "\" " + std::to_string(value) + " is outside 0.." +
-                         std::to_string(size - 1) + "; using " + std::to_string(clamped));
+        std::string line = "stored \"" + key + "\" " + std::to_string(value) + " is outside 0.." +
+                           std::to_string(size - 1) + "; using " + std::to_string(clamped);
+        // Said once: some readers look the value up every frame.
+        if (!world.log().contains(line)) {
+            world.log().info(line);
+        }
         return clamped;
     }
     return value;

@@ -30,7 +30,7 @@ void writePref(rc::World& world, const std::string& key, int value);
 void addCoins(rc::World& world, int amount);
 
 // A stored index read for use on a list of `size` entries: a value outside [0, size) is
-// clamped into it and logged once per read (scenes may have fewer entries than a save expects).
+// clamped into it and logged once (scenes may have fewer entries than a save expects).
 int readIndex(rc::World& world, const std::string& key, int defaultValue, int size);
 
 } // namespace game

@@ -20,6 +20,8 @@ struct Run : ::testing::Test {
     std::string out, err;
 
     void SetUp() override {
+        // The engine-level runs use the demo scenes built in code, not the game's content.
+        ::setenv("ROBOT_CITY_ASSETS", (std::filesystem::path(::testing::TempDir()) / "no-assets").c_str(), 1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::path(::testing::TempDir()) /
               (std::string("rc_app_") + info->name() + "_" + std::to_string(getpid()));

@@ -1,0 +1,309 @@
+// The game's content as a whole: every scene and template compiles and stages against the
+// registry the game runs with, every reference a component needs is set, and the per-robot and
+// per-level tables agree with the showroom and the level-selection screen.
+
+#include "app/Engine.h"
+#include "game/menus/SplashScreen.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/ui/MeshRenderer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+fs::path assetsRoot() {
+    const char* src = std::getenv("RC_SOURCE_DIR");
+    return fs::path(src && *src ? src : ".") / "assets";
+}
+
+// The engine's registry plus the content's own components and the shapes, for an engine that
+// does not register them itself.
+void registerAll(rc::Registry& registry) {
+    rc::registerEngineComponents(registry);
+    if (!registry.find("SplashScreen")) {
+        registerContentComponents(registry);
+    }
+    if (!registry.find("MeshRenderer")) {
+        rc::registerRenderComponents(registry);
+    }
+}
+
+json readJson(const fs::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+// References that are filled at run time or are optional by design.
+const std::set<std::string> kOptional = {
+    "*.SelectedTarget",                // a missile's target is acquired in flight
+    "EnemyAI.waypointArea",            // soldiers without an area stand guard
+    "MeleeManager.rightWeapon",        // fists until a weapon is picked up
+    "BikeCamera.target",               // set by the form controller on each change
+    "FlightCamera.target",             // likewise
+    "TankEnemy.pathPoints",            // found by the "PathPoint" tag at start
+    "GameControllerBase.playerPrefab", // the game places its robots itself
+    "GameControllerBase.spawnPoint",
+    "GameControllerBase.hud",
+    "MissileSpawner.launchExplotion",
+    "destroy_enemy.deadParticles",
+    "TrafficSpawner.laneObjects", // the lanes are given as points
+};
+
+bool isReferenceKind(rc::FieldKind k) {
+    return k == rc::FieldKind::Object || k == rc::FieldKind::Component ||
+           k == rc::FieldKind::Template;
+}
+
+bool holdsReference(const rc::FieldDescriptor& d) {
+    if (isReferenceKind(d.kind))
+        return true;
+    if (d.kind == rc::FieldKind::Array)
+        return d.element && holdsReference(*d.element);
+    if (d.kind == rc::FieldKind::Record) {
+        for (const auto& f : d.recordFields) {
+            if (holdsReference(f))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Appends "where: what" for every unset reference in value, which has description d.
+void checkValue(const rc::FieldDescriptor& d, const json* value, const std::string& where,
+                std::vector<std::string>& out) {
+    if (!value || value->is_null()) {
+        out.push_back(where + " is not set");
+        return;
+    }
+    if (d.kind == rc::FieldKind::Array && value->is_array()) {
+        if (value->empty())
+            out.push_back(where + " is empty");
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            checkValue(*d.element, &(*value)[i], where + "[" + std::to_string(i) + "]", out);
+        }
+    } else if (d.kind == rc::FieldKind::Record && value->is_object()) {
+        for (const auto& f : d.recordFields) {
+            if (holdsReference(f)) {
+                auto it = value->find(f.name);
+                checkValue(f, it == value->end() ? nullptr : &*it, where + "." + f.name, out);
+            }
+        }
+    }
+}
+
+void checkObject(const rc::Registry& registry, const json& o, const std::string& where,
+                 std::vector<std::string>& out) {
+    if (auto comps = o.find("components"); comps != o.end()) {
+        for (const json& c : *comps) {
+            const std::string typeName = c.at("type");
+            const rc::ComponentType* type = registry.find(typeName);
+            if (!type)
+                continue; // validateAll reports it
+            const json empty = json::object();
+            const json& fields = c.contains("fields") ? c["fields"] : empty;
+            for (const auto& f : type->fields) {
+                if (!holdsReference(f) || kOptional.count(typeName + "." + f.name) ||
+                    kOptional.count("*." + f.name)) {
+                    continue;
+                }
+                auto it = fields.find(f.name);
+                checkValue(f, it == fields.end() ? nullptr : &*it,
+                           where + " (" + o.value("name", o.value("id", std::string("?"))) + ") " +
+                               typeName + "." + f.name,
+                           out);
+            }
+        }
+    }
+    if (auto kids = o.find("children"); kids != o.end()) {
+        for (std::size_t i = 0; i < kids->size(); ++i) {
+            checkObject(registry, (*kids)[i], where + ".children[" + std::to_string(i) + "]", out);
+        }
+    }
+}
+
+class Assets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAll(world.registry());
+        std::string error;
+        ASSERT_TRUE(library.open(assetsRoot(), error)) << error;
+    }
+
+    std::vector<fs::path> files(const char* sub) const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(assetsRoot() / sub)) {
+            if (e.path().extension() == ".json" && e.path().filename() != "build.json") {
+                out.push_back(e.path());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // An array member of an object entry, by reference (empty when absent).
+    static const json& member(const json& o, const char* key) {
+        static const json none = json::array();
+        auto it = o.find(key);
+        return it == o.end() ? none : *it;
+    }
+
+    // The first component entry of a type anywhere in a scene file.
+    static const json* findComponent(const json& objects, const std::string& type) {
+        std::function<const json*(const json&)> walk = [&](const json& o) -> const json* {
+            for (const json& c : member(o, "components")) {
+                if (c.at("type") == type)
+                    return &c;
+            }
+            for (const json& k : member(o, "children")) {
+                if (const json* f = walk(k))
+                    return f;
+            }
+            return nullptr;
+        };
+        for (const json& o : objects) {
+            if (const json* f = walk(o))
+                return f;
+        }
+        return nullptr;
+    }
+
+    rc::World world{1};
+    rc::AssetLibrary library{world};
+};
+
+TEST_F(Assets, EverySceneAndTemplateCompilesAndStages) {
+    for (const std::string& message : library.validateAll()) {
+        ADD_FAILURE() << message;
+    }
+    for (const std::string& name : library.sceneNames()) {
+        std::vector<rc::GameObject*> roots;
+        std::string error;
+        EXPECT_TRUE(library.stageScene(name, roots, error)) << name << ": " << error;
+        EXPECT_FALSE(roots.empty()) << name;
+        for (rc::GameObject* r : roots)
+            world.discard(*r);
+    }
+    for (const std::string& name : library.templateNames()) {
+        std::string error;
+        rc::GameObject* root = library.stageTemplate(name, error);
+        EXPECT_NE(root, nullptr) << name << ": " << error;
+        if (root)
+            world.discard(*root);
+    }
+}
+
+TEST_F(Assets, EveryReferenceAComponentNeedsIsSet) {
+    std::vector<std::string> unset;
+    for (const char* sub : {"scenes", "templates"}) {
+        for (const fs::path& p : files(sub)) {
+            const json doc = readJson(p);
+            const std::string file = std::string(sub) + "/" + p.filename().string();
+            if (doc.contains("root")) {
+                checkObject(world.registry(), doc["root"], file + ": root", unset);
+            } else {
+                for (std::size_t i = 0; i < doc["objects"].size(); ++i) {
+                    checkObject(world.registry(), doc["objects"][i],
+                                file + ": objects[" + std::to_string(i) + "]", unset);
+                }
+            }
+        }
+    }
+    for (const std::string& u : unset)
+        ADD_FAILURE() << u;
+}
+
+// Every per-robot array has one entry per showroom robot, and every per-level table one entry
+// per level icon: a short array would index past its end for the last robot or level.
+TEST_F(Assets, PerRobotAndPerLevelTablesMatch) {
+    const json showroom = readJson(assetsRoot() / "scenes" / "InappScene.json")["objects"];
+    const json main = readJson(assetsRoot() / "scenes" / "MainScene.json")["objects"];
+    const json menu = readJson(assetsRoot() / "scenes" / "MainMenu.json")["objects"];
+    const json cut = readJson(assetsRoot() / "scenes" / "TutorialScene.json")["objects"];
+    const json levels = readJson(assetsRoot() / "scenes" / "LevelSelection.json")["objects"];
+
+    const json* shop = findComponent(showroom, "inappurchase");
+    ASSERT_NE(shop, nullptr);
+    const std::size_t robots = (*shop)["fields"]["_Player"].size();
+    EXPECT_EQ(robots, 4u);
+    EXPECT_EQ((*shop)["fields"]["_Player"][0]["price"], 0) << "the first robot is free";
+    int lastPrice = -1;
+    for (const json& e : (*shop)["fields"]["_Player"]) {
+        EXPECT_GT(e["price"].get<int>(), lastPrice) << "prices rise in showroom order";
+        lastPrice = e["price"];
+    }
+
+    struct Row {
+        const json* scene;
+        const char* type;
+        const char* field;
+        std::size_t expected;
+    };
+    const json* icons = findComponent(levels, "LevelManager");
+    ASSERT_NE(icons, nullptr);
+    const std::size_t levelCount = (*icons)["fields"]["MadIcons"].size();
+    EXPECT_EQ(levelCount, 10u);
+    const Row rows[] = {
+        {&main, "vGameController", "GamePlayers", robots},
+        {&main, "vGameController", "roboIcon_sprt", robots},
+        {&main, "vGameController", "Levels", levelCount},
+        {&main, "Transformation", "RobotList", robots},
+        {&main, "Transformation", "BikeList", robots},
+        {&main, "Transformation", "UFOList", robots},
+        {&main, "Transformation", "MiniMapUnTagList", robots},
+        {&main, "MissonStatements", "missionStatements", levelCount},
+        {&menu, "MianMenuRobotController", "_player", robots},
+        {&cut, "CutSceneTutorial", "players", robots},
+        {&cut, "CutSceneTutorial", "_tutorial", 4},
+    };
+    for (const Row& r : rows) {
+        const json* c = findComponent(*r.scene, r.type);
+        ASSERT_NE(c, nullptr) << r.type;
+        EXPECT_EQ((*c)["fields"][r.field].size(), r.expected) << r.type << "." << r.field;
+    }
+}
+
+// Each level can be won: its mission time is playable and it holds at least as many soldiers
+// as its kill target; and the levels grow harder.
+TEST_F(Assets, EveryLevelIsWinnableAndHarderThanTheLast) {
+    const json main = readJson(assetsRoot() / "scenes" / "MainScene.json")["objects"];
+    std::function<int(const json&)> soldiers = [&](const json& o) {
+        const std::string t = o.value("template", "");
+        int n = (t == "Soldier" || t == "HeavySoldier" || t == "PoliceOfficer") ? 1 : 0;
+        for (const json& k : member(o, "children"))
+            n += soldiers(k);
+        return n;
+    };
+    int lastKills = 0, levels = 0;
+    for (const json& o : main) {
+        const json* setting = nullptr;
+        for (const json& c : member(o, "components")) {
+            if (c["type"] == "level_setting")
+                setting = &c;
+        }
+        if (!setting)
+            continue;
+        ++levels;
+        const json& f = (*setting)["fields"];
+        const std::string name = o["name"];
+        EXPECT_GE(f["mission_time"].get<double>(), 1.0) << name;
+        EXPECT_GE(soldiers(o), f["enemies"].get<int>()) << name;
+        EXPECT_GT(f["enemies"].get<int>(), lastKills) << name;
+        lastKills = f["enemies"];
+    }
+    EXPECT_EQ(levels, 10);
+}
+
+} // namespace

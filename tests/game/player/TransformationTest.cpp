@@ -1,0 +1,134 @@
+#include "game/player/Transformation.h"
+
+#include "PlayerFixture.h"
+
+#include "game/ads/AdUnits.h"
+#include "platform/services/Services.h"
+
+namespace player_test {
+namespace {
+
+class Forms : public PlayerScene {
+protected:
+    Transformation* forms = nullptr;
+    rc::GameObject* robot = nullptr;
+    rc::GameObject* bike = nullptr;
+    rc::GameObject* ufo = nullptr;
+    rc::GameObject* tracker = nullptr;
+    rc::AudioSource* engine = nullptr;
+
+    void SetUp() override {
+        // The robot rests on the ground; there is none at the parking position.
+        object("Ground", {0, -0.5f, 0}).addComponent<rc::BoxCollider>().size = {100, 1, 100};
+        robot = &object("Robot", {3, 0.5f, 4}, "Player");
+        robot->transform().setEulerAngles({0, 30, 0});
+        auto& body = robot->addComponent<rc::Rigidbody>();
+        body.setConstraints(rc::FreezeRotation);
+        robot->addComponent<rc::SphereCollider>().radius = 0.5f;
+        animator(*robot, {"Combo_03", "Roll2"});
+        tracker = &object("RobotTracker", {}, "follow_this", robot);
+        bike = &object("Bike");
+        engine = &sound(*bike, "bike_engine");
+        engine->loop = true;
+        sound(object("Exhaust", {}, "Untagged", bike), "bike_exhaust").loop = true;
+        bike->setActive(false);
+        ufo = &object("UFO");
+        ufo->setActive(false);
+
+        auto& f = object("Forms").addComponent<Transformation>();
+        f.RobotList = {robot};
+        f.BikeList = {bike};
+        f.UFOList = {ufo};
+        f.MiniMapUnTagList = {tracker};
+        f.RobotCamera = &object("RobotCamera", {3, 4, -4});
+        f.BikeCamera = &object("BikeCamera");
+        f.BikeCamera->setActive(false);
+        f.UFOCamera = &object("UFOCamera");
+        f.UFOCamera->setActive(false);
+        f.BikeControl = &object("BikeControl");
+        f.BikePausePanel = &object("BikePausePanel");
+        f.BikePausePanel->setActive(false);
+        f.sound_of_transform = &sound(object("TransformSound"), "transform");
+        forms = &f;
+        world.advance(kFrame);
+    }
+};
+
+TEST_F(Forms, BikeToRobotStandsTheRobotUprightWithTheBikesHeading) {
+    forms->RobotToBike();
+    EXPECT_EQ(Transformation::player_number, 2); // already during the change
+    frames(1);
+    EXPECT_EQ(Transformation::player_number, 2);
+    EXPECT_FALSE(bike->activeSelf());
+    frames(1.2);
+    ASSERT_TRUE(bike->activeSelf());
+    EXPECT_TRUE(rc::nearlyEqual(bike->transform().position(), {3, 0.5f, 4}, 0.01f));
+    EXPECT_EQ(tracker->tag(), "Untagged");
+
+    bike->transform().setPosition({20, 0.5f, 8});
+    bike->transform().setEulerAngles({0, 90, 20}); // east, leaning into a curve
+    forms->BikeToRobot();
+    EXPECT_EQ(Transformation::player_number, 0);
+    EXPECT_TRUE(rc::nearlyEqual(robot->transform().position(), {20, 0.5f, 8}));
+    EXPECT_TRUE(rc::nearlyEqual(robot->transform().rotation(), rc::Quat::euler(0, 90, 0)));
+    EXPECT_FALSE(bike->activeSelf());
+    EXPECT_EQ(tracker->tag(), "follow_this");
+}
+
+TEST_F(Forms, RobotToUfoTwoSecondsLaterAboveTheRobotWhileTheRobotWaitsParked) {
+    forms->Robot_To_UFO();
+    EXPECT_EQ(Transformation::player_number, 1);
+    EXPECT_EQ(robot->getComponent<rc::Animator>()->currentState(), "Combo_03");
+    frames(2 - kFrame);
+    EXPECT_FALSE(ufo->activeSelf());
+    rc::Vec3 last = robot->transform().position();
+    world.advance(kFrame);
+    ASSERT_TRUE(ufo->activeSelf());
+    EXPECT_TRUE(rc::nearlyEqual(ufo->transform().position(), last + rc::Vec3{0, 1, 0}, 0.01f));
+    EXPECT_TRUE(rc::nearlyEqual(last, {3, 0.5f, 4}, 0.01f));
+    EXPECT_TRUE(rc::nearlyEqual(ufo->transform().rotation(), rc::Quat::euler(0, 30, 0)));
+    EXPECT_TRUE(rc::nearlyEqual(robot->transform().position(), Transformation::kParkingPosition));
+    EXPECT_EQ(tracker->tag(), "Untagged");
+
+    frames(3);
+    EXPECT_TRUE(rc::nearlyEqual(robot->transform().position(), {0, 0, 700})); // it did not fall
+
+    forms->UFO_To_Robot();
+    EXPECT_EQ(tracker->tag(), "follow_this");
+    EXPECT_FALSE(robot->getComponent<rc::Rigidbody>()->isKinematic());
+    EXPECT_EQ(robot->getComponent<rc::Animator>()->currentState(), "Roll2");
+}
+
+TEST_F(Forms, BikePauseAndResumeRestoreTheBikesSoundsAndShowOneInterstitial) {
+    world.addSystem<rc::Services>(world);
+    auto& adsManager = object("AdsManager");
+    adsManager.addComponent<InterstitialAds>().AdUnitId = "test-interstitial";
+    frames(1.5); // the interstitial loads
+    forms->RobotToBike();
+    frames(2.2);
+    ASSERT_TRUE(bike->activeSelf());
+    engine->play();
+    events.clear();
+
+    forms->BikePause();
+    EXPECT_FLOAT_EQ(world.timeScale(), 0.00001f);
+    EXPECT_FALSE(forms->BikeControl->activeSelf());
+    EXPECT_TRUE(forms->BikePausePanel->activeSelf());
+    EXPECT_FALSE(engine->isPlaying());
+
+    forms->BikeResume();
+    EXPECT_FLOAT_EQ(world.timeScale(), 1);
+    EXPECT_TRUE(forms->BikeControl->activeSelf());
+    EXPECT_FALSE(forms->BikePausePanel->activeSelf());
+    EXPECT_EQ(sounds("bike_engine"), 1);
+    EXPECT_EQ(sounds("bike_exhaust"), 1);
+    EXPECT_TRUE(engine->isPlaying());
+    int shown = 0;
+    for (const auto& e : events) {
+        shown += e.kind == "ad" && e.text("call") == "show";
+    }
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+} // namespace player_test
