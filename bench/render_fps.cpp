@@ -1,0 +1,86 @@
+// Frames per second of the window at 1280 x 720 on a busy scene: a few hundred shapes of every
+// kind under the sun's shadow, a particle emitter and a HUD. Runs on whatever GL the machine
+// has; CI uses SDL's offscreen driver on Mesa's software renderer:
+//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_render_fps
+
+#include "platform/core/World.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MeshRenderer.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+#include "render/GameWindow.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+void buildBusyScene(rc::World& world, int objects) {
+    rc::GameObject& cam = world.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<rc::Camera>();
+    cam.transform().setPosition({0, 12, -30});
+    cam.transform().setEulerAngles({20, 0, 0});
+    auto& ground = world.createObject("Ground").addComponent<rc::MeshRenderer>();
+    ground.shape = rc::MeshShape::Plane;
+    ground.size = {200, 1, 200};
+    for (int i = 0; i < objects; ++i) {
+        rc::GameObject& o = world.createObject("Thing");
+        float x = static_cast<float>(i % 20) * 4 - 40, z = static_cast<float>(i / 20) * 4 - 10;
+        o.transform().setPosition({x, 1, z});
+        auto& r = o.addComponent<rc::MeshRenderer>();
+        r.shape = static_cast<rc::MeshShape>(i % 4);
+        r.size = {1.5f, 2, 1.5f};
+        r.color = {0.2f + 0.6f * static_cast<float>(i % 7) / 7, 0.4f,
+                   0.8f - 0.1f * static_cast<float>(i % 5), 1};
+    }
+    world.createObject("Sparks").addComponent<rc::ParticleSystem>().emissionRate = 200;
+    rc::GameObject& hud = world.createObject("HUD");
+    hud.addComponent<rc::Canvas>();
+    for (int i = 0; i < 12; ++i) {
+        rc::GameObject& o = world.createObject("Widget", &hud.transform());
+        auto& l = o.addComponent<rc::RectLayout>();
+        l.anchorMin = l.anchorMax = l.pivot = {0, 0};
+        l.offset = {20 + 100.0f * static_cast<float>(i), 20};
+        l.size = {90, 60};
+        o.addComponent<rc::Image>().color = {0.1f, 0.1f, 0.1f, 0.6f};
+        auto& t = o.addComponent<rc::Text>();
+        t.text = "Score 1234";
+        t.fontSize = 18;
+        t.color = {1, 1, 1, 1};
+    }
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    rc::World world;
+    rc::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    config.vsync = false;
+    config.pauseOnFocusLoss = false;
+    config.settingsFile = "/nonexistent/settings.json";
+    std::string error;
+    auto window = rc::GameWindow::open(world, config, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    buildBusyScene(world, static_cast<int>(state.range(0)));
+    window->frame(1.0 / 60); // shaders, meshes and fonts are made on the first frame
+    for (auto _ : state) {
+        window->frame(1.0 / 60);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = window->lastDrawCalls();
+}
+BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

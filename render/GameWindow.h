@@ -1,0 +1,86 @@
+#pragma once
+// The game in a window: SDL2 for the window, events, gamepads and sound, OpenGL 3.3 for the
+// scene, Dear ImGui's draw lists for the UI. The window only reads the world and feeds input
+// through the UI and input systems, as a script does headless.
+//
+// A frame: events (routed by InputRouter), the UI's screen size from the drawable size, keys
+// and sticks, World::advance(frame time, at most 0.25 s), the scene, the UI, ads and toasts
+// on top, swap. The mission pauses when the window loses focus (unless configured not to).
+
+#include "platform/input/Vec2.h"
+#include "platform/ui/Color.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rc {
+
+class World;
+
+struct WindowConfig {
+    bool fullscreen = false;
+    // The window's size; 0: 1280 x 720 scaled by the display's DPI, kept inside the display.
+    int width = 0, height = 0;
+    bool vsync = true;
+    bool pauseOnFocusLoss = true;
+    bool audio = true;
+    // Where F12 writes; empty: "screenshots" in the user's data directory.
+    std::filesystem::path screenshotDir;
+    // The user's settings file with the key bindings; empty: settings.json in the user's
+    // configuration directory.
+    std::filesystem::path settingsFile;
+};
+
+// A frame read back from the window: RGBA, top row first.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    bool empty() const { return rgba.empty(); }
+    Color at(int x, int y) const;
+};
+
+// Writes a PNG; "" or what went wrong.
+std::string writePng(const Pixels& pixels, const std::filesystem::path& file);
+
+inline constexpr double kMaxFrameSeconds = 0.25;
+
+class GameWindow {
+public:
+    // Opens the window and its GL context and adds to the world the UI, input, audio and
+    // services systems it does not have yet (before the first scene loads, so components find
+    // them). Null with a one-line reason when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<GameWindow> open(World& world, const WindowConfig& config,
+                                            std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // One frame of dt seconds (clamped to kMaxFrameSeconds). False once the window was
+    // closed or the game quit.
+    bool frame(double dt);
+    // Frames at the real frame time until the window closes or the game quits.
+    void run();
+
+    // Reads back each frame (before it is shown) into lastFrame() while on.
+    void setCapture(bool on);
+    const Pixels& lastFrame() const;
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    Vec2 drawableSize() const;
+    // Drawable pixels per window coordinate (1 unless the display is high-DPI).
+    Vec2 pixelScale() const;
+
+    // Draw calls and UI items of the last frame (for the benchmark).
+    int lastDrawCalls() const;
+
+private:
+    struct Impl;
+    explicit GameWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rc

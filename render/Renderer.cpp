@@ -1,0 +1,438 @@
+#include "render/Renderer.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/MeshRenderer.h"
+#include "render/MeshCache.h"
+#include "render/ShadowPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+
+namespace rc {
+
+namespace {
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormal * aNormal;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+uniform float uTexel;
+out vec4 fragColor;
+float lit(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - dot(n, -uLightDir)), 0.0015);
+    float s = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel, p.z - bias));
+    return s * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    if (dot(n, toEye) < -0.2) n = -n; // the inside of an open shape
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 ambient = mix(vec3(0.22, 0.2, 0.18), vec3(0.42, 0.46, 0.55), hemi);
+    vec3 c = uColor.rgb * (ambient + vec3(1.0, 0.95, 0.85) * 0.85 * ndl * lit(n));
+    float d = length(vWorld - uEye) * uFogDensity;
+    float f = 1.0 - exp(-d * d);
+    fragColor = vec4(mix(c, uFogColor, clamp(f, 0.0, 1.0)), uColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kPointVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform float uSize;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    gl_PointSize = clamp(uSize / max(gl_Position.w, 0.1), 1.0, 64.0);
+    vColor = aColor;
+}
+)";
+
+const char* kPointFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 d = gl_PointCoord - vec2(0.5);
+    float r = dot(d, d);
+    if (r > 0.25) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * 3.0));
+}
+)";
+
+unsigned compile(GLenum type, const char* source, std::string& error) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs, std::string& error) {
+    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
+    unsigned f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+    if (!v || !f) {
+        return 0;
+    }
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint uniform(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+// Inverse transpose of the upper 3 x 3, column-major, for normals under non-uniform scale.
+std::array<float, 9> normalMatrix(const Mat4& m) {
+    float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    // Cofactor matrix / det is the inverse transpose; stored column-major.
+    return {(e * i - f * h) * inv,  -(b * i - c * h) * inv, (b * f - c * e) * inv,
+            -(d * i - f * g) * inv, (a * i - c * g) * inv,  -(a * f - c * d) * inv,
+            (d * h - e * g) * inv,  -(a * h - b * g) * inv, (a * e - b * d) * inv};
+}
+
+const Vec3 kSunDirection = Vec3{0.35f, -0.85f, 0.4f}.normalized();
+constexpr float kFogDensity = 0.006f;
+
+bool contains(const std::string& s, const char* word) {
+    return s.find(word) != std::string::npos;
+}
+
+} // namespace
+
+void SceneSnapshot::collect(const World& world) {
+    objects.clear();
+    std::vector<GameObject*> stack;
+    for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it) {
+        stack.push_back(*it);
+    }
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || o->isDestroying()) {
+            continue;
+        }
+        objects.push_back(o);
+        const auto& children = o->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(&(*it)->gameObject());
+        }
+    }
+}
+
+AnimationPose poseFor(const std::string& state, double stateTime) {
+    auto t = static_cast<float>(stateTime);
+    AnimationPose p;
+    if (contains(state, "Run") || contains(state, "Walk") || contains(state, "run")) {
+        p.offset.y = 0.08f * std::fabs(std::sin(t * 9.0f));
+        p.rotation.z = 3.0f * std::sin(t * 9.0f);
+    } else if (contains(state, "Combo") || contains(state, "Attack") || contains(state, "Spin")) {
+        p.rotation.y = std::fmod(t * 720.0f, 360.0f);
+    } else if (contains(state, "Hit") || contains(state, "hit") || contains(state, "Damage")) {
+        p.rotation.x = -15.0f * std::exp(-t * 4.0f) * std::cos(t * 12.0f);
+    } else if (contains(state, "Jump")) {
+        p.offset.y = std::max(0.0f, std::sin(std::min(t, 0.8f) / 0.8f * kPi)) * 0.6f;
+    } else if (contains(state, "Die") || contains(state, "Death") || contains(state, "Dead")) {
+        p.rotation.x = -90.0f * std::min(t / 0.6f, 1.0f);
+    } else if (contains(state, "Shoot") || contains(state, "Fire")) {
+        p.offset.z = -0.05f * std::fabs(std::sin(t * 25.0f));
+    }
+    return p;
+}
+
+struct Renderer::Item {
+    Mat4 model;
+    Color color;
+    const GpuMesh* mesh;
+    bool castShadows;
+};
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    shadow_.reset();
+    meshes_.reset();
+    for (unsigned p : {sceneProgram_, depthProgram_, pointProgram_}) {
+        if (p != 0) {
+            glDeleteProgram(p);
+        }
+    }
+    if (pointVao_ != 0) {
+        glDeleteVertexArrays(1, &pointVao_);
+        glDeleteBuffers(1, &pointVbo_);
+    }
+}
+
+bool Renderer::init(std::string& error) {
+    sceneProgram_ = link(kSceneVertex, kSceneFragment, error);
+    depthProgram_ = sceneProgram_ ? link(kDepthVertex, kDepthFragment, error) : 0;
+    pointProgram_ = depthProgram_ ? link(kPointVertex, kPointFragment, error) : 0;
+    if (!pointProgram_) {
+        return false;
+    }
+    meshes_ = std::make_unique<MeshCache>();
+    shadow_ = std::make_unique<ShadowPass>(1024);
+    glGenVertexArrays(1, &pointVao_);
+    glGenBuffers(1, &pointVbo_);
+    glBindVertexArray(pointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::gather(const SceneSnapshot& scene, std::vector<Item>& items) const {
+    for (GameObject* o : scene.objects) {
+        for (const MeshRenderer* r : o->getComponents<MeshRenderer>()) {
+            if (!r->enabled()) {
+                continue;
+            }
+            const Transform& t = o->transform();
+            Mat4 pose;
+            if (const Animator* a = o->getComponentInParent<Animator>(); a && a->enabled()) {
+                AnimationPose p = poseFor(a->currentState(), a->stateTime());
+                pose = Mat4::translation(p.offset) * Mat4::rotation(Quat::euler(p.rotation));
+            }
+            Vec3 shapeSize = r->size;
+            float capsuleHeight = 2;
+            if (r->shape == MeshShape::Sphere) {
+                shapeSize = Vec3{r->size.x, r->size.x, r->size.x};
+            } else if (r->shape == MeshShape::Capsule || r->shape == MeshShape::Cylinder) {
+                shapeSize = Vec3{r->size.x, r->size.y, r->size.x};
+                Vec3 ls = t.lossyScale();
+                float across = std::fabs(r->size.x * ls.x);
+                capsuleHeight = across > 1e-4f ? std::fabs(r->size.y * ls.y) / across : 2;
+            } else if (r->shape == MeshShape::Plane) {
+                shapeSize = Vec3{r->size.x, 1, r->size.z};
+            }
+            Item item;
+            item.model = Mat4::translation(t.position()) * Mat4::rotation(t.rotation()) *
+                         Mat4::scaling(t.lossyScale()) * pose * Mat4::translation(r->offset) *
+                         Mat4::scaling(shapeSize);
+            item.color = r->color;
+            item.mesh = &meshes_->get(r->shape, capsuleHeight);
+            item.castShadows = r->castShadows && r->shape != MeshShape::Plane;
+            items.push_back(item);
+        }
+    }
+}
+
+void Renderer::drawItems(const std::vector<Item>& items, bool shadowPass, bool transparent) {
+    unsigned program = shadowPass ? depthProgram_ : sceneProgram_;
+    GLint model = uniform(program, "uModel");
+    GLint normal = uniform(program, "uNormal");
+    GLint color = uniform(program, "uColor");
+    for (const Item& it : items) {
+        if (shadowPass ? !it.castShadows || it.color.a < 0.5f
+                       : (it.color.a < 0.999f) != transparent) {
+            continue;
+        }
+        glUniformMatrix4fv(model, 1, GL_FALSE, it.model.data());
+        if (!shadowPass) {
+            auto n = normalMatrix(it.model);
+            glUniformMatrix3fv(normal, 1, GL_FALSE, n.data());
+            glUniform4f(color, it.color.r, it.color.g, it.color.b, it.color.a);
+        }
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewport) {
+    drawCalls_ = 0;
+    viewport_ = viewport;
+    float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1;
+    float fov = 60, nearPlane = 0.3f, farPlane = 1000;
+    Quat rot = Quat::euler(30, 0, 0);
+    eye_ = Vec3{0, 10, -17};
+    if (const Camera* cam = Camera::main(world)) {
+        fov = cam->fieldOfView;
+        nearPlane = cam->nearClipPlane;
+        farPlane = cam->farClipPlane;
+        eye_ = cam->gameObject().transform().position();
+        rot = cam->gameObject().transform().rotation();
+    }
+    viewProj_ = Mat4::perspective(fov, aspect, nearPlane, farPlane) * Mat4::view(eye_, rot);
+    focalPixels_ = viewport.y * 0.5f / std::tan(fov * kDegToRad * 0.5f);
+
+    std::vector<Item> items;
+    gather(scene, items);
+
+    Vec3 focus = eye_ + (rot * Vec3::forward()) * 18.0f;
+    lightViewProj_ = ShadowPass::lightViewProjection(focus, kSunDirection, 35);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (shadow_->ready()) {
+        shadow_->begin();
+        glUseProgram(depthProgram_);
+        glUniformMatrix4fv(uniform(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                           lightViewProj_.data());
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        drawItems(items, true, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        shadow_->end();
+    }
+
+    glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+    glClearColor(fog_.r, fog_.g, fog_.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(sceneProgram_);
+    glUniformMatrix4fv(uniform(sceneProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.data());
+    glUniformMatrix4fv(uniform(sceneProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       lightViewProj_.data());
+    glUniform3f(uniform(sceneProgram_, "uLightDir"), kSunDirection.x, kSunDirection.y,
+                kSunDirection.z);
+    glUniform3f(uniform(sceneProgram_, "uEye"), eye_.x, eye_.y, eye_.z);
+    glUniform3f(uniform(sceneProgram_, "uFogColor"), fog_.r, fog_.g, fog_.b);
+    glUniform1f(uniform(sceneProgram_, "uFogDensity"), kFogDensity);
+    glUniform1i(uniform(sceneProgram_, "uShadows"), shadow_->ready() ? 1 : 0);
+    glUniform1f(uniform(sceneProgram_, "uTexel"), 1.0f / static_cast<float>(shadow_->size()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_->depthTexture());
+    glUniform1i(uniform(sceneProgram_, "uShadow"), 0);
+    drawItems(items, false, false);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawItems(items, false, true);
+    drawParticles(scene, viewport);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+void Renderer::drawParticles(const SceneSnapshot& scene, Vec2 viewport) {
+    std::vector<float> data;
+    for (GameObject* o : scene.objects) {
+        for (const ParticleSystem* ps : o->getComponents<ParticleSystem>()) {
+            // A MeshRenderer on the emitter gives the particles its colour.
+            Color base{1.0f, 0.75f, 0.3f, 1};
+            if (auto* mr = o->getComponent<MeshRenderer>()) {
+                base = mr->color;
+            }
+            for (const Particle& p : ps->particles()) {
+                float life = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 0;
+                data.insert(data.end(),
+                            {p.position.x, p.position.y, p.position.z, base.r,
+                             base.g * (1 - 0.4f * life), base.b * (1 - life), base.a * (1 - life)});
+            }
+        }
+    }
+    if (data.empty()) {
+        return;
+    }
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glUseProgram(pointProgram_);
+    glUniformMatrix4fv(uniform(pointProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.data());
+    // About 0.25 m across on screen.
+    glUniform1f(uniform(pointProgram_, "uSize"), 0.25f * viewport.y * 0.9f);
+    glBindVertexArray(pointVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(data.size() / 7));
+    ++drawCalls_;
+    glBindVertexArray(0);
+}
+
+std::optional<Vec2> Renderer::project(Vec3 world) const {
+    auto c = viewProj_.transform4(world);
+    if (c[3] <= 1e-4f) {
+        return std::nullopt;
+    }
+    float x = c[0] / c[3], y = c[1] / c[3];
+    return Vec2{(x * 0.5f + 0.5f) * viewport_.x, (0.5f - y * 0.5f) * viewport_.y};
+}
+
+float Renderer::pixelsPerMetreAt(Vec3 world) const {
+    auto c = viewProj_.transform4(world);
+    return c[3] > 1e-4f ? focalPixels_ / c[3] : 0;
+}
+
+} // namespace rc
