@@ -945,7 +945,8 @@ def scene_tutorial():
     return {"objects": [
         ground(size=200.0),
         obj("cutCamera", name="CutCamera", tag="MainCamera",
-            comps=[comp("Camera", fieldOfView=60.0, nearClipPlane=0.3, farClipPlane=1000.0)]),
+            comps=[comp("Camera", fieldOfView=60.0, nearClipPlane=0.3, farClipPlane=1000.0),
+                   comp("FollowCamera", followTag="Player", distance=7.0, height=3.0)]),
         obj("helicopter", name="Helicopter", pos=(0, 25, -30),
             comps=[mesh("Box", (0.25, 0.3, 0.25), (3, 2.5, 7)),
                    comp("AudioSource", clip="helicopter", volume=0.7, loop=True, playOnAwake=True)],
@@ -1482,7 +1483,8 @@ def scene_main():
     hud_canvas["children"].append(image("BonusImage", rect(0, -260, 120, 120), sprite="coin", active=False))
     cameras = [
         obj("RobotCamera", tag="MainCamera", pos=(0, 4, -48), rot=(15, 0, 0),
-            comps=[comp("Camera", fieldOfView=60.0, nearClipPlane=0.3, farClipPlane=1000.0)]),
+            comps=[comp("Camera", fieldOfView=60.0, nearClipPlane=0.3, farClipPlane=1000.0),
+                   comp("FollowCamera", followTag="Player", distance=7.0, height=3.0)]),
         obj("BikeCamera", tag="MainCamera", active=False,
             comps=[comp("Camera", fieldOfView=65.0), comp("BikeCamera", distance=6.0, height=2.5)]),
         obj("UFOCamera", tag="MainCamera", active=False,

@@ -7,6 +7,9 @@
 namespace rc {
 
 void FollowCamera::onLateFrame() {
+    if (!target && !followTag.empty()) {
+        target = world().findWithTag(followTag);
+    }
     GameObject* t = target.get();
     if (!t) {
         return;

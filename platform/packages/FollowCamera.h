@@ -4,7 +4,9 @@
 // towards distance metres behind the target's heading and height metres above it at
 // followSpeed (1/s, exponential), so a fast vehicle is not left behind while a turn or a new
 // target swings the camera round smoothly. It looks at the target raised by lookHeight.
-// Without a target it stays where it is.
+// Without a target it stays where it is, or, when followTag is set, follows the active object
+// carrying that tag (looked up again while there is none: the robot in play is chosen at
+// run time).
 //
 // FlightCamera (the UFO's), BikeCamera and CarCamera are the vehicles' rigs.
 
@@ -12,11 +14,14 @@
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
 
+#include <string>
+
 namespace rc {
 
 class FollowCamera : public Behaviour {
 public:
     Ref<GameObject> target;
+    std::string followTag;
     float distance = 6;
     float height = 2.5f;
     float lookHeight = 1;

@@ -48,6 +48,7 @@ template <class T> TypeBuilder<T>& healthFields(TypeBuilder<T>& b) {
 
 template <class T> TypeBuilder<T>& cameraFields(TypeBuilder<T>& b) {
     return b.field("target", &T::target)
+        .field("followTag", &T::followTag)
         .field("distance", &T::distance)
         .field("height", &T::height)
         .field("lookHeight", &T::lookHeight)
@@ -146,6 +147,8 @@ void registerVehicles(Registry& r) {
         .handler("setBrake", &CarController::setBrake)
         .handler("setSteering", &CarController::setSteering);
 
+    auto follow = r.add<FollowCamera>("FollowCamera");
+    cameraFields(follow);
     auto flight = r.add<FlightCamera>("FlightCamera");
     cameraFields(flight);
     auto bike = r.add<BikeCamera>("BikeCamera");

@@ -53,6 +53,7 @@ const std::set<std::string> kOptional = {
     "MeleeManager.rightWeapon",        // fists until a weapon is picked up
     "BikeCamera.target",               // set by the form controller on each change
     "FlightCamera.target",             // likewise
+    "FollowCamera.target",             // found by its followTag (the robot in play)
     "TankEnemy.pathPoints",            // found by the "PathPoint" tag at start
     "GameControllerBase.playerPrefab", // the game places its robots itself
     "GameControllerBase.spawnPoint",
