@@ -9,11 +9,11 @@ void RobotShoot_Handling::onStart() {
 
 void RobotShoot_Handling::onFrame() {
     player::findWhileEmpty(world(), shoot_1, "RoboShoot1");
-    shootDelay -= world().deltaTime();
+    runDownCooldown();
 }
 
 void RobotShoot_Handling::Shoot() {
-    if (shootDelay > kReadyTolerance || !shoot_1 || !particle_Prefab_1) {
+    if (!ready() || !shoot_1 || !particle_Prefab_1) {
         return;
     }
     player::spawn(world(), particle_Prefab_1, shoot_1->transform().position(), rc::Quat::identity(),

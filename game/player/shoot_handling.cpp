@@ -9,11 +9,11 @@ void shoot_handling::onStart() {
 void shoot_handling::onFrame() {
     player::findWhileEmpty(world(), shoot_1, "Shoot1");
     player::findWhileEmpty(world(), shoot_2, "Shoot2");
-    shootDelay -= world().deltaTime();
+    runDownCooldown();
 }
 
 void shoot_handling::Shoot() {
-    if (shootDelay > kReadyTolerance) {
+    if (!ready()) {
         return;
     }
     bool fired = false;
