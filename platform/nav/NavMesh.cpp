@@ -1,4 +1,5 @@
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/DetourArrays.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -141,15 +142,8 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, const TileInput& i
     return data;
 }
 
-void toArray(Vec3 v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-
-Vec3 fromArray(const float* v) {
-    return {v[0], v[1], v[2]};
-}
+using nav::fromArray;
+using nav::toArray;
 
 } // namespace
 

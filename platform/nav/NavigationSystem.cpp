@@ -1,4 +1,5 @@
 #include "platform/nav/NavigationSystem.h"
+#include "platform/nav/DetourArrays.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -28,15 +29,8 @@ constexpr Vec3 kJoinExtents{2.0f, 3.0f, 2.0f};
 // Avoidance bands by priority: most important agents hold their line, least give way.
 constexpr int kAvoidanceBands = 3;
 
-void toArray(Vec3 v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-
-Vec3 fromArray(const float* v) {
-    return {v[0], v[1], v[2]};
-}
+using nav::fromArray;
+using nav::toArray;
 
 // Halts a crowd agent on the spot: the crowd would otherwise let it coast to a stop.
 void halt(dtCrowd& crowd, int idx) {
