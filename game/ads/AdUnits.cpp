@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -22,23 +23,33 @@ rc::VideoAdsSdk* videoAds(rc::World& world) {
     return services ? &services->videoAds() : nullptr;
 }
 
-// A configured identifier, else the setting; empty (logged once per unit) when neither has one.
-std::string identifier(rc::Component& unit, std::string configured, const std::string& settingKey) {
-    if (configured.empty()) {
-        if (auto* settings = unit.world().system<rc::Settings>()) {
-            configured = settings->get(settingKey);
+// Fills each setting the unit was not configured with from the game's settings. A unit that
+// still misses any does nothing; it says so in one line naming the missing keys.
+struct Needed {
+    std::string* value;
+    const char* key;
+};
+
+bool takeSettings(rc::Component& unit, const char* unitName, std::initializer_list<Needed> needed) {
+    auto* settings = unit.world().system<rc::Settings>();
+    std::string missing;
+    for (const Needed& n : needed) {
+        if (n.value->empty() && settings) {
+            *n.value = settings->get(n.key);
+        }
+        if (n.value->empty()) {
+            missing += std::string(missing.empty() ? "\"" : ", \"") + n.key + "\"";
         }
     }
-    if (configured.empty()) {
-        unit.world().log().info(unit.type() ? unit.type()->name + ": no identifier set (setting \"" + settingKey +
-                                                  "\"); this ad unit does nothing"
-                                            : "an ad unit has no identifier");
+    if (missing.empty()) {
+        return true;
     }
-    return configured;
+    unit.world().log().error(std::string(unitName) + ": no setting " + missing +
+                             "; this ad unit does nothing");
+    return false;
 }
 
-template <class T>
-T* unitOn(rc::World& world, const char* objectName) {
+template <class T> T* unitOn(rc::World& world, const char* objectName) {
     rc::GameObject* o = world.find(objectName);
     return o ? o->getComponent<T>() : nullptr;
 }
@@ -85,8 +96,9 @@ void showRewardedAd(rc::World& world) {
 // ---------------------------------------------------------------- interstitial
 
 void InterstitialAds::onStart() {
-    AdUnitId = identifier(*this, AdUnitId, "ads.interstitial");
-    RequestInterstitial();
+    if (takeSettings(*this, "InterstitialAds", {{&AdUnitId, "ads.interstitial"}})) {
+        RequestInterstitial();
+    }
 }
 
 void InterstitialAds::RequestInterstitial() {
@@ -112,9 +124,8 @@ void InterstitialAds::ShowInterstitial() {
 // ---------------------------------------------------------------- first network's rewarded video
 
 void RewardedVideo::onStart() {
-    AdUnit = identifier(*this, AdUnit, "ads.rewardedVideo");
     rc::MobileAdsSdk* sdk = mobileAds(world());
-    if (!sdk) {
+    if (!takeSettings(*this, "RewardedVideo", {{&AdUnit, "ads.rewardedVideo"}}) || !sdk) {
         return;
     }
     rewardBasedVideo = &sdk->rewardBasedVideo();
@@ -125,14 +136,21 @@ void RewardedVideo::onStart() {
             unit->world().log().info(line);
         }
     };
-    rewardBasedVideo->onAdLoaded = [logInfo] { logInfo("HandleRewardBasedVideoLoaded event received"); };
+    rewardBasedVideo->onAdLoaded = [logInfo] {
+        logInfo("HandleRewardBasedVideoLoaded event received");
+    };
     rewardBasedVideo->onAdFailedToLoad = [logInfo](const std::string& message) {
         logInfo("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
     };
-    rewardBasedVideo->onAdOpening = [logInfo] { logInfo("HandleRewardBasedVideoOpened event received"); };
-    rewardBasedVideo->onAdStarted = [logInfo] { logInfo("HandleRewardBasedVideoStarted event received"); };
+    rewardBasedVideo->onAdOpening = [logInfo] {
+        logInfo("HandleRewardBasedVideoOpened event received");
+    };
+    rewardBasedVideo->onAdStarted = [logInfo] {
+        logInfo("HandleRewardBasedVideoStarted event received");
+    };
     rewardBasedVideo->onAdRewarded = [logInfo](const rc::AdReward& reward) {
-        logInfo("HandleRewardBasedVideoRewarded event received for " + plainNumber(reward.amount) + " " + reward.type);
+        logInfo("HandleRewardBasedVideoRewarded event received for " + plainNumber(reward.amount) +
+                " " + reward.type);
     };
     rewardBasedVideo->onAdClosed = [logInfo, self] {
         logInfo("HandleRewardBasedVideoClosed event received");
@@ -161,8 +179,9 @@ void RewardedVideo::ShowRewardedVideo() {
 // ---------------------------------------------------------------- rewarded interstitial
 
 void InterstitialRewarded::onStart() {
-    AdUnitID = identifier(*this, AdUnitID, "ads.rewardedInterstitial");
-    RequestRewardedInterstitial();
+    if (takeSettings(*this, "InterstitialRewarded", {{&AdUnitID, "ads.rewardedInterstitial"}})) {
+        RequestRewardedInterstitial();
+    }
 }
 
 void InterstitialRewarded::RequestRewardedInterstitial() {
@@ -171,13 +190,14 @@ void InterstitialRewarded::RequestRewardedInterstitial() {
         return;
     }
     rc::Ref<InterstitialRewarded> self = this;
-    sdk->loadRewardedInterstitial(AdUnitID, rc::AdRequest{},
-                                  [self](std::shared_ptr<rc::RewardedInterstitialAd> ad, const std::string& error) {
-                                      // A failed load keeps the ad held before, if any.
-                                      if (InterstitialRewarded* unit = self.get(); unit && ad && error.empty()) {
-                                          unit->rewardedinterstial = std::move(ad);
-                                      }
-                                  });
+    sdk->loadRewardedInterstitial(
+        AdUnitID, rc::AdRequest{},
+        [self](std::shared_ptr<rc::RewardedInterstitialAd> ad, const std::string& error) {
+            // A failed load keeps the ad held before, if any.
+            if (InterstitialRewarded* unit = self.get(); unit && ad && error.empty()) {
+                unit->rewardedinterstial = std::move(ad);
+            }
+        });
 }
 
 void InterstitialRewarded::ShowRewardedInterstitialAd() {
@@ -194,16 +214,18 @@ void InterstitialRewarded::ShowRewardedInterstitialAd() {
 // ---------------------------------------------------------------- second network
 
 void videoAdManager::onStart() {
-    VideoAdId = identifier(*this, VideoAdId, "ads.videoGameId");
-    if (auto* settings = world().system<rc::Settings>()) {
-        if (RewardPlayerPreference.empty()) {
-            RewardPlayerPreference = settings->get("ads.rewardKey");
-        }
-        if (AmountOfReward == 0) {
-            AmountOfReward = settings->getInt("ads.rewardAmount", 0);
-        }
+    std::string amount = AmountOfReward != 0 ? std::to_string(AmountOfReward) : "";
+    configured_ = takeSettings(*this, "videoAdManager",
+                               {{&VideoAdId, "ads.videoGameId"},
+                                {&RewardPlayerPreference, "ads.rewardKey"},
+                                {&amount, "ads.rewardAmount"}});
+    if (!configured_) {
+        return;
     }
-    if (rc::VideoAdsSdk* sdk = videoAds(world()); sdk && !VideoAdId.empty()) {
+    if (AmountOfReward == 0) {
+        AmountOfReward = world().system<rc::Settings>()->getInt("ads.rewardAmount", 0);
+    }
+    if (rc::VideoAdsSdk* sdk = videoAds(world())) {
         sdk->initialize(VideoAdId, false);
     }
 }
@@ -223,9 +245,15 @@ namespace {
 
 void logResult(rc::World& world, rc::VideoResult result) {
     switch (result) {
-    case rc::VideoResult::Failed: world.log().error("The ad failed to be shown."); break;
-    case rc::VideoResult::Skipped: world.log().info("The ad was skipped before reaching the end."); break;
-    case rc::VideoResult::Finished: world.log().info("The ad was successfully shown."); break;
+    case rc::VideoResult::Failed:
+        world.log().error("The ad failed to be shown.");
+        break;
+    case rc::VideoResult::Skipped:
+        world.log().info("The ad was skipped before reaching the end.");
+        break;
+    case rc::VideoResult::Finished:
+        world.log().info("The ad was successfully shown.");
+        break;
     }
 }
 
@@ -233,50 +261,53 @@ void logResult(rc::World& world, rc::VideoResult result) {
 
 void videoAdManager::ShowRewardedAd() {
     rc::VideoAdsSdk* sdk = videoAds(world());
-    if (!sdk || !sdk->isReady(rc::VideoAdsSdk::kRewardedPlacement)) {
+    if (!configured_ || !sdk || !sdk->isReady(rc::VideoAdsSdk::kRewardedPlacement)) {
         return;
     }
-    rc::Ref<videoAdManager> self = this;
+    // The reward is fixed when the video starts: it is owed even if this unit is gone by the
+    // time the video ends.
     rc::World* w = &world();
-    sdk->show(rc::VideoAdsSdk::kRewardedPlacement, [self, w](rc::VideoResult result) {
-        logResult(*w, result);
-        videoAdManager* unit = self.get();
-        if (result == rc::VideoResult::Finished && unit && !unit->RewardPlayerPreference.empty()) {
-            std::int64_t sum =
-                std::int64_t{game::readPref(*w, unit->RewardPlayerPreference, 0)} + unit->AmountOfReward;
-            sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-            game::writePref(*w, unit->RewardPlayerPreference, static_cast<int>(sum));
-        }
-    });
+    sdk->show(rc::VideoAdsSdk::kRewardedPlacement,
+              [w, key = RewardPlayerPreference, amount = AmountOfReward](rc::VideoResult result) {
+                  logResult(*w, result);
+                  if (result == rc::VideoResult::Finished) {
+                      std::int64_t sum = std::int64_t{game::readPref(*w, key, 0)} + amount;
+                      sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max());
+                      game::writePref(*w, key, static_cast<int>(sum));
+                  }
+              });
 }
 
 void videoAdManager::ShowRewardedAd_withoutReward() {
     rc::VideoAdsSdk* sdk = videoAds(world());
-    if (!sdk || !sdk->isReady(rc::VideoAdsSdk::kRewardedPlacement)) {
+    if (!configured_ || !sdk || !sdk->isReady(rc::VideoAdsSdk::kRewardedPlacement)) {
         ShowAd();
         return;
     }
     rc::World* w = &world();
-    sdk->show(rc::VideoAdsSdk::kRewardedPlacement, [w](rc::VideoResult result) { logResult(*w, result); });
+    sdk->show(rc::VideoAdsSdk::kRewardedPlacement,
+              [w](rc::VideoResult result) { logResult(*w, result); });
 }
 
 // ---------------------------------------------------------------- banners
 
 void BigBannerAd::onStart() {
-    adUnitId = identifier(*this, adUnitId, "ads.bigBanner");
-    Appid = identifier(*this, Appid, "ads.appId");
-    if (rc::MobileAdsSdk* sdk = mobileAds(world()); sdk && !Appid.empty()) {
+    configured_ =
+        takeSettings(*this, "BigBannerAd", {{&adUnitId, "ads.bigBanner"}, {&Appid, "ads.appId"}});
+    if (rc::MobileAdsSdk* sdk = mobileAds(world()); sdk && configured_) {
         sdk->initialize(Appid);
     }
 }
 
 void BigBannerAd::RequestBigBannerAd() {
     rc::MobileAdsSdk* sdk = mobileAds(world());
-    if (!sdk || adUnitId.empty()) {
+    if (!sdk || !configured_) {
         return;
     }
     // The view asked for before is dropped, not destroyed.
-    bannerView = sdk->createBanner(adUnitId, rc::AdBannerSize::MediumRectangle, rc::AdPosition::BottomLeft);
+    bannerView =
+        sdk->createBanner(adUnitId, rc::AdBannerSize::MediumRectangle, rc::AdPosition::BottomLeft);
     request = std::make_shared<rc::AdRequest>();
     bannerView->loadAd(*request);
 }
@@ -287,19 +318,18 @@ void BigBannerAd::HideBigBanner() {
     }
 }
 
-void BigBannerAd::reloadScene() { world().loadScene(0); }
+void BigBannerAd::reloadScene() {
+    world().loadScene(0);
+}
 
 void BannerAd::onStart() {
-    adUnitId = identifier(*this, adUnitId, "ads.banner");
-    Appid = identifier(*this, Appid, "ads.appId");
     rc::MobileAdsSdk* sdk = mobileAds(world());
-    if (!sdk) {
+    if (!takeSettings(*this, "BannerAd", {{&adUnitId, "ads.banner"}, {&Appid, "ads.appId"}}) ||
+        !sdk) {
         return;
     }
-    if (!Appid.empty()) {
-        sdk->initialize(Appid);
-    }
-    if (showBanner && !adUnitId.empty()) {
+    sdk->initialize(Appid);
+    if (showBanner) {
         bannerView = sdk->createBanner(adUnitId, rc::AdBannerSize::Banner, rc::AdPosition::Top);
         bannerView->loadAd(rc::AdRequest{});
     }

@@ -2,7 +2,8 @@
 // The game's ad units. Four sit on the object named "AdsManager" (interstitial, the first
 // network's rewarded video, the rewarded interstitial, the second network's videos), the
 // large banner on "BigBannerAd", and the small banner wherever a BannerAd is placed. Ad
-// identifiers are settings; a unit whose identifier is missing does nothing (one log line).
+// identifiers are settings (a value configured on the unit wins); a unit missing any of its
+// settings does nothing, said in one log line when it starts.
 //
 // Interstitials fall back in a fixed chain: the first network's interstitial, else the second
 // network's default video, else the first network's rewarded video. Only the second network's
@@ -51,12 +52,15 @@ class videoAdManager : public rc::Behaviour {
 public:
     std::string VideoAdId;
     std::string RewardPlayerPreference;
-    int AmountOfReward = 0;
+    int AmountOfReward = 0; // 0: taken from the settings
 
     void onStart() override;
     void ShowAd();
     void ShowRewardedAd();
     void ShowRewardedAd_withoutReward();
+
+private:
+    bool configured_ = false;
 };
 
 class BigBannerAd : public rc::Behaviour {
@@ -70,6 +74,9 @@ public:
     void RequestBigBannerAd();
     void HideBigBanner();
     void reloadScene();
+
+private:
+    bool configured_ = false;
 };
 
 class BannerAd : public rc::Behaviour, public BannerAdShared {
@@ -91,5 +98,3 @@ public:
     void CallVideoAd();
     void CallThirdNetworkAds();
 };
-
-
