@@ -99,6 +99,10 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
             return nullptr;
         }
         engine->assets_->install();
+        auto* physics = world.system<PhysicsWorld>();
+        for (auto [a, b] : engine->assets_->separatedLayers()) {
+            physics->setLayerCollision(a, b, false);
+        }
     } else {
         world.setBuildList(demoBuildList());
     }

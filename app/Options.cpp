@@ -36,6 +36,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         app.add_option("--seconds", options.seconds,
                        "Stop after this many seconds of game time (default 10 without a script)")
             ->check(CLI::Range(0.0, 1e6));
+    app.add_flag("--autopilot", options.autopilot,
+                 "The robot plays by itself: menus, missions, fights, transforms, round again");
     app.add_option("--data-dir", options.dataDir,
                    "Keep the saves in this directory instead of the XDG data directory");
     auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,

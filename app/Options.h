@@ -18,6 +18,7 @@ struct RunOptions {
     double seconds = 10;
     bool secondsGiven = false; // with a script the run has no time limit unless asked
     std::string dataDir;       // empty: the XDG data directory
+    bool autopilot = false;    // the game plays itself (Autopilot.h)
     // The window (ignored headless).
     bool fullscreen = false;
     bool windowed = false;        // -w: a window even where fullscreen would be the default

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/Autopilot.h"
 #include "app/Engine.h"
 #include "app/Script.h"
 
@@ -31,15 +32,24 @@ std::string seconds(double s) {
 }
 
 // Every event of the run, kept for `expect trace` and the report, and written to the trace
-// file as it happens so that a run that stops early still leaves its trace.
+// file as it happens so that a run that stops early still leaves its trace. Without a script
+// nothing looks events up, so only the first ones (those the report shows) are kept: an hour
+// of autopilot must not grow the process.
+constexpr std::size_t kShownEvents = 200;
+
 class Recorder {
 public:
+    explicit Recorder(bool keepAll) : keepAll_(keepAll) {}
+
     bool open(const std::string& path) {
         file_.open(path, std::ios::binary | std::ios::trunc);
         return file_.is_open();
     }
     void record(const TraceEvent& e) {
-        events_.push_back(e);
+        ++total_;
+        if (keepAll_ || events_.size() < kShownEvents) {
+            events_.push_back(e);
+        }
         if (file_.is_open()) {
             file_ << toJsonLine(e) << '\n';
         }
@@ -52,8 +62,11 @@ public:
         return !file_.fail();
     }
     const std::vector<TraceEvent>& events() const { return events_; }
+    std::size_t total() const { return total_; }
 
 private:
+    bool keepAll_;
+    std::size_t total_ = 0;
     std::ofstream file_;
     std::vector<TraceEvent> events_;
 };
@@ -61,9 +74,9 @@ private:
 class Session {
 public:
     Session(Engine& engine, const RunOptions& options, const Recorder& recorder, std::ostream& err,
-            bool withScript)
+            bool withScript, Autopilot* autopilot)
         : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
-          frameSeconds_(1.0 / options.fps), fps_(options.fps) {
+          autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
             frameLimit_ = framesFor(options.seconds);
             limitText_ = "reached --seconds " + seconds(options.seconds);
@@ -91,8 +104,7 @@ public:
 
     void report(std::ostream& out) const {
         const auto& events = recorder_.events();
-        constexpr std::size_t kShown = 200;
-        for (std::size_t i = 0; i < events.size() && i < kShown; ++i) {
+        for (std::size_t i = 0; i < events.size() && i < kShownEvents; ++i) {
             const TraceEvent& e = events[i];
             out << "  " << seconds(e.t) << "  frame " << e.frame << "  " << e.kind;
             for (const auto& field : e.fields) {
@@ -100,8 +112,8 @@ public:
             }
             out << '\n';
         }
-        if (events.size() > kShown) {
-            out << "  ... and " << events.size() - kShown << " more events\n";
+        if (recorder_.total() > kShownEvents) {
+            out << "  ... and " << recorder_.total() - kShownEvents << " more events\n";
         }
         out << "robot-city: " << framesRun_ << " frames, " << seconds(world_.time())
             << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; " << endReason_;
@@ -133,6 +145,9 @@ private:
         if (framesRun_ >= frameLimit_) {
             endReason_ = limitText_;
             return false;
+        }
+        if (autopilot_) {
+            autopilot_->beforeFrame();
         }
         world_.advance(frameSeconds_);
         ++framesRun_;
@@ -312,6 +327,7 @@ private:
     World& world_;
     const Recorder& recorder_;
     std::ostream& err_;
+    Autopilot* autopilot_;
     double frameSeconds_;
     int fps_;
     std::int64_t frameLimit_ = std::numeric_limits<std::int64_t>::max();
@@ -381,7 +397,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
-    Recorder recorder;
+    Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
         return kExitUsage;
@@ -397,13 +413,22 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
-    Session session(*engine, options, recorder, err, script.has_value());
+    std::optional<Autopilot> autopilot;
+    if (options.autopilot) {
+        autopilot.emplace(world, out, options.seed);
+    }
+    Session session(*engine, options, recorder, err, script.has_value(),
+                    autopilot ? &*autopilot : nullptr);
     if (script) {
         session.runScript(*script);
     } else {
         session.runFree();
     }
     session.report(out);
+    if (autopilot) {
+        out << "autopilot: " << autopilot->levelsWon() << " levels won, " << autopilot->levelsLost()
+            << " lost\n";
+    }
 
     if (!recorder.close()) {
         err << "robot-city: writing the trace file " << quoteText(options.trace) << " failed\n";

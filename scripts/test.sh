@@ -6,4 +6,11 @@ preset="${1:-dev}"
 bash scripts/setup-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
-ctest --preset "$preset"
+if [ "$preset" = asan ]; then
+  # Mesa's software GL driver leaks inside itself and is unloaded at exit, so LeakSanitizer can
+  # neither name nor suppress those reports: the window tests keep ASan and UBSan, not leak checks.
+  ctest --preset asan -E '^WindowFixture\.'
+  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R '^WindowFixture\.'
+else
+  ctest --preset "$preset"
+fi

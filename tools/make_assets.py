@@ -106,7 +106,15 @@ CITY_COLUMNS = [-60, -20, 20, 60]
 CITY_ROWS = [-60, -20, 20, 60, 100]
 BUILDING_COLORS = [(0.55, 0.55, 0.6), (0.7, 0.62, 0.5), (0.45, 0.5, 0.58), (0.62, 0.5, 0.48)]
 
-LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12}
+LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, "Missile": 13, "Zone": 14}
+# Missiles and shots never touch the volumes that only the player sets off, so they do not
+# explode on an invisible trigger.
+SEPARATE_LAYERS = [["Missile", "Zone"]]
+# Components whose trigger volume is for the player alone: their objects go on the "Zone" layer.
+ZONE_COMPONENTS = {"map_On", "BigEnemyActivation", "EnetrIntoEnemyWorld", "Key_Active", "ObjectTrigger",
+                   "IsTriggerActive", "Teleportation", "Blast_Trigger", "Car_Trigger", "detection",
+                   "Snow_Power", "vHealthItem", "Recover_Health", "FireBallPower", "FireFlamePower",
+                   "Weapon_Number"}
 
 SCENES = [
     ("Launch", "Launch.json"),
@@ -164,6 +172,12 @@ def obj(oid, name=None, tag=None, layer=None, active=None, pos=None, rot=None, s
         o["name"] = name
     if tag is not None:
         o["tag"] = tag
+    if layer is None:
+        types = {c["type"] for c in (comps or [])}
+        if types & ZONE_COMPONENTS or tag == "Bonus":
+            layer = "Zone"
+        elif tag == "Missile":
+            layer = "Missile"
     if layer is not None:
         o["layer"] = layer
     if active is not None:
@@ -266,9 +280,9 @@ def image(oid, layout, c=(1, 1, 1), sprite=None, fillAmount=None, method=None, a
 
 
 def button(oid, label, layout, clicks, c=(0.15, 0.45, 0.85), active=None, name=None, tag=None,
-           extra=None, children=None):
+           extra=None, children=None, image_fields=None):
     """A button with its label as a child text (so the button's own path stays simple)."""
-    comps = [layout, comp("Image", color=color(c)),
+    comps = [layout, comp("Image", color=color(c), **(image_fields or {})),
              comp("Button", onClick=clicks)] + (extra or [])
     kids = [text(oid + "_label", label, fill(), size=24, name="Label")] + (children or [])
     return obj(oid, name=name, tag=tag, layer="UI", active=active, comps=comps, children=kids)
@@ -304,7 +318,9 @@ def animator(states, default=None, enabled=None):
 
 ROBOT_STATES = [("Idle", 1.0, True), ("Run", 0.8, True), ("Combo_02", 1.5, False),
                 ("Combo_03", 2.0, False), ("Roll2", 1.0, False), ("FlipKick", 1.2, False),
-                ("Fight540RoundHouse", 1.8, False), ("Attack", 0.6, False)]
+                ("Fight540RoundHouse", 1.8, False), ("Attack", 0.6, False),
+                ("ChargePunch", 0.8, False), ("Hit Small Front", 0.4, False),
+                ("Giant2HandGrab", 2.25, False)]
 ENEMY_STATES = [("Idle", 1.0, True), ("Walk", 1.0, True), ("Run", 0.8, True),
                 ("Attack", 0.8, False), ("Die", 1.5, False)]
 
@@ -387,6 +403,16 @@ def templates_missiles():
         comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
                comp("MoveObject", MovementDirection=[[0.0, 0.0, 30.0]]),
                comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))])}
+    # Ball shots: pushed along an aim object of the form in play, ended by their first solid
+    # contact. A solid collider and a free body, so that the physics reports that contact.
+    for name, ctype, c in [("RobotBall", "Robot_Fire_Objcet", (0.3, 0.9, 1)),
+                           ("BikeBall", "Tank_Move_Ball", (1, 0.6, 0.2))]:
+        t[name] = {"root": obj(
+            "ball", name=name, tag="Missile",
+            comps=[comp(ctype, fireHitEffect=tpl("Explosion")),
+                   comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=False),
+                   comp("SphereCollider", radius=0.25),
+                   mesh("Sphere", c, (0.5, 0.5, 0.5))])}
     return t
 
 
@@ -400,6 +426,23 @@ def effect(name, rate, seconds, sound=None, c=(1, 0.5, 0.1), size=1.0):
     return {"root": obj("fx", name=name, comps=comps)}
 
 
+def power_effect(name, clip, c, damage, interval, life, size, ahead=None, collides=False):
+    """A lingering power effect in front of the robot: a trigger volume that hurts, a particle
+    spray along its forward axis and a sound. `life` 0: removed by whoever created it."""
+    sx, sy, sz = size
+    centre = [0.0, 0.0, float(sz / 2 if ahead is None else ahead)]
+    return {"root": obj(
+        "fx", name=name, tag="Missile",
+        comps=[comp("DamageZone", damage=float(damage), interval=float(interval), lifetime=float(life)),
+               comp("BoxCollider", isTrigger=True, size=vec(size), center=centre),
+               comp("ParticleSystem", playOnAwake=True, looping=True, duration=1.0,
+                    emissionRate=120.0, startSpeed=float(sz * 1.6), startLifetime=0.6,
+                    spreadAngle=20.0 if ahead is None else 180.0, gravityModifier=0.0,
+                    collides=collides, maxParticles=200),
+               comp("AudioSource", clip=clip, volume=1.0, playOnAwake=True),
+               mesh("Box", c, (sx * 0.6, sy * 0.6, sz), centre)])}
+
+
 def templates_effects():
     return {
         "Explosion": effect("Explosion", 80, 2, "explosion"),
@@ -408,6 +451,25 @@ def templates_effects():
         "MuzzleFlash": effect("MuzzleFlash", 30, 0.3, "gunshot", c=(1, 0.9, 0.5), size=0.4),
         "EnemyRemains": effect("EnemyRemains", 50, 2, None, c=(0.3, 0.3, 0.3), size=0.8),
         "DebrisPuff": effect("DebrisPuff", 60, 2, "crash", c=(0.5, 0.45, 0.4), size=1.5),
+        # The powers. Each hurts what it touches through its DamageZone; the "Missile" tag
+        # lets enemies and props react to it as to a shot.
+        "FireBall": {"root": obj(
+            "fireball", name="FireBall", tag="Missile",
+            comps=[comp("move_FireBall"),
+                   comp("Rigidbody", mass=1.0, useGravity=False),
+                   comp("SphereCollider", isTrigger=True, radius=0.6),
+                   comp("DamageZone", damage=20.0, interval=0.5, lifetime=0.0),
+                   comp("ParticleSystem", playOnAwake=True, looping=True, duration=1.0,
+                        emissionRate=60.0, startSpeed=1.0, startLifetime=0.4, spreadAngle=180.0,
+                        gravityModifier=0.0, maxParticles=100),
+                   mesh("Sphere", (1, 0.4, 0), (1.2, 1.2, 1.2))])},
+        "FireFlame": power_effect("FireFlame", "flame", (1, 0.45, 0.05), damage=10.0,
+                                  interval=0.4, life=2.0, size=(2.0, 2.0, 5.0)),
+        "MagicSpell": power_effect("MagicSpell", "spell", (0.7, 0.3, 1), damage=15.0,
+                                   interval=0.5, life=1.5, size=(8.0, 3.0, 8.0), ahead=0.0),
+        # The snow spray puts out the burning bus: its particles hit what they reach.
+        "SnowSpray": power_effect("SnowSpray", "snow_spray", (0.85, 0.95, 1), damage=5.0,
+                                  interval=0.5, life=0.0, size=(2.0, 2.0, 6.0), collides=True),
         # A damage number over whatever a missile hit; it faces the camera.
         "DamagePopup": {"root": obj(
             "popup", name="DamagePopup",
@@ -453,7 +515,7 @@ def templates_actors():
         children=[
             obj("turret", name="TankTurret", pos=(0, 1.9, 0),
                 comps=[mesh("Cylinder", (0.25, 0.33, 0.18), (1.8, 0.7, 1.8))],
-                children=[obj("barrel", name="Barrel", tag="tank_direction", pos=(0, 0, 1.8),
+                children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8),
                               comps=[mesh("Cylinder", (0.2, 0.2, 0.2), (0.3, 2.0, 0.3))])]),
             obj("bars", name="HitPointBar", pos=(0, 3.2, 0),
                 children=[obj("barFill", name="BarFill",
@@ -517,30 +579,31 @@ def templates_actors():
     return t
 
 
-# Weapon pickups: TODO(weapons) — the weapon pick-up components (the player's weapons) are not
-# registered yet; these stand as tagged props so the city places all five kinds already.
+# The five weapon kinds, numbered 1 to 5 in this order: the pickup templates (created again when
+# a weapon is put down) and the models in the robots' hands.
 WEAPONS = [("Sword", (0.8, 0.8, 0.9)), ("Hammer", (0.5, 0.35, 0.2)), ("Axe", (0.7, 0.2, 0.2)),
            ("Bat", (0.85, 0.7, 0.45)), ("Pole", (0.4, 0.4, 0.45))]
 
-# Power pickups: TODO(powers) — the special-power components are not registered yet.
-POWERS = [("FirePower", (1, 0.3, 0)), ("IcePower", (0.4, 0.8, 1)), ("WaterPower", (0.2, 0.4, 1))]
+# Power pickups in the city: (kind, the HUD button it reveals, position).
+POWERS = [("FireBallPower", "Power1_Btn", (-4, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (0, 1, 12)),
+          ("LightPower", "MegicSpell_Btn", (4, 1, 12))]
 
 
 def templates_pickups():
     t = {}
-    for name, c in WEAPONS:
+    for n, (name, c) in enumerate(WEAPONS, start=1):
         t["Weapon_" + name] = {"root": obj(
             "weapon", name=name, tag="Weapon",
-            comps=[comp("MeleeWeapon", damage=20, reach=2.0),
-                   comp("BoxCollider", isTrigger=True, size=[0.4, 1.4, 0.4]),
+            comps=[comp("Weapon_Number", Number=n),
+                   comp("BoxCollider", isTrigger=True, size=[0.8, 1.6, 0.8]),
                    comp("ObjectRotator", rate=[0.0, 60.0, 0.0]),
                    mesh("Box", c, (0.3, 1.4, 0.3))])}
-    for name, c in POWERS:
-        t["Power_" + name] = {"root": obj(
-            "power", name=name,
-            comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
-                   comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), mesh("Sphere", c, (0.9, 0.9, 0.9))])}
     return t
+
+
+# The pickable cars' colours, car numbers 1 to 7.
+THROWN_CAR_COLORS = [(0.7, 0.4, 0.8), (0.9, 0.9, 0.9), (0.2, 0.7, 0.7), (0.8, 0.2, 0.3),
+                     (0.3, 0.3, 0.3), (0.9, 0.6, 0.1), (0.4, 0.6, 0.2)]
 
 
 def templates_cars():
@@ -567,22 +630,13 @@ def templates_cars():
                comp("BoxCollider", size=[2.0, 1.4, 4.2], center=[0.0, 0.7, 0.0]),
                mesh("Box", (0.6, 0.1, 0.1), (2, 1.4, 4.2), (0, 0.7, 0))],
         children=[audio("parkedCrash", "crash", name="CrashSound")])}
-    # A drivable car: TODO(vehicles) — the car trigger and driving components are not
-    # registered yet; the car package's controller and camera are in place.
-    t["DrivableCar"] = {"root": obj(
-        "drivable", name="DrivableCar", tag="Drive", layer="Vehicle",
-        comps=[comp("CarController", useInputAxes=False,
-                    drive={"maxSpeed": 20.0, "reverseSpeed": 6.0, "acceleration": 6.0,
-                           "brakeDeceleration": 12.0, "coastDeceleration": 2.0,
-                           "steerRate": 60.0, "fullTurnSpeed": 8.0}),
-               comp("BoxCollider", size=[2.0, 1.5, 4.4], center=[0.0, 0.75, 0.0]),
-               mesh("Box", (0.1, 0.7, 0.3), (2, 1.5, 4.4), (0, 0.75, 0))])}
-    # A pickable car the robot can throw: TODO(vehicles) — same as above.
-    t["PickableCar"] = {"root": obj(
-        "pickable", name="PickableCar", tag="generate_car", layer="Vehicle",
-        comps=[comp("Rigidbody", mass=800.0, isKinematic=True),
-               comp("BoxCollider", size=[2.0, 1.4, 4.0], center=[0.0, 0.7, 0.0]),
-               mesh("Box", (0.7, 0.4, 0.8), (2, 1.4, 4), (0, 0.7, 0))])}
+    # The copies of the pickable cars that the robot throws, one per car number.
+    for n, c in enumerate(THROWN_CAR_COLORS, start=1):
+        t["ThrownCar%d" % n] = {"root": obj(
+            "thrown", name="ThrownCar%d" % n, tag="Missile", layer="Vehicle",
+            comps=[comp("Rigidbody", mass=5.0, useGravity=False, isKinematic=True),
+                   comp("BoxCollider", size=[2.0, 1.4, 4.0], center=[0.0, 0.7, 0.0]),
+                   mesh("Box", c, (2, 1.4, 4), (0, 0.7, 0))])}
     return t
 
 
@@ -994,13 +1048,38 @@ def joystick(oid, tag, x, y, size=180):
                                     comp("Image", color=color((1, 1, 1), 0.6))])])
 
 
+# The player's launcher: its missile kinds, by the slot a button passes.
+LAUNCHER_MISSILES = ["PlayerMissile", "JavelinMissile", "AirToAirMissile", "ClusterMissile", "BikeBall"]
+SLOT_MISSILE, SLOT_JAVELIN, SLOT_AIR, SLOT_CLUSTER, SLOT_BIKE_BALL = range(5)
+
+
+def launcher(slot):
+    return [bind("PlayerGuns", "c_MissileLauncher", "ShootTorret", slot)]
+
+
+def power_button(oid, label, x, y, clicks):
+    return button(oid, label, rect(x, y, 120, 70), clicks, name=oid, active=False,
+                  c=(0.85, 0.35, 0.1), image_fields={"fillAmount": 1.0, "fillMethod": "Radial360"})
+
+
 def hud():
     """The gameplay HUD: every object the mission controller and the form controller name."""
     robot_controls = obj("Mobile_Buttons", layer="UI", comps=[fill()], children=[
         joystick("JoyStick1", "JoyStick1", -500, 200),
         joystick("JoyStick2", "JoyStick2", 500, 200),
-        hud_button("Fire_Btn", "FIRE", 380, 60, [], tag="FireButton", c=(0.8, 0.2, 0.1),
-                   extra=[comp("VirtualButton", buttonName="Fire1")]),
+        hud_button("Fire_Btn", "FIRE", 380, 60, [bind("PlayerGuns", "RobotShoot_Handling", "Shoot")],
+                   tag="FireButton", c=(0.8, 0.2, 0.1)),
+        hud_button("Missile_Btn", "MISSILE", 380, -20, launcher(SLOT_MISSILE), c=(0.8, 0.4, 0.1)),
+        hud_button("Cluster_Btn", "CLUSTER", 380, -100, launcher(SLOT_CLUSTER), c=(0.8, 0.4, 0.1)),
+        # Shown by the weapon handling while a pickup is touched / a weapon is held.
+        hud_button("WeaponPick_Btn", "PICK", 200, 60, on_robots("Weapon_handling", "pick"), active=False),
+        hud_button("WeaponDrop_Btn", "DROP", 200, -20, on_robots("Weapon_handling", "Drop"), active=False),
+        # Shown while the robot stands by a pickable car.
+        hud_button("CarPick_Btn", "GRAB", 200, -100, [bind("CarThrower", "pick_script", "pick_Car")],
+                   active=False),
+        # Takes the punch button's place inside the snow zone: sprays the burning bus.
+        hud_button("Snow_Btn", "SNOW", 560, -60, [bind("BusPowers", "Bus_PowerHandler", "FireBall_Power")],
+                   active=False, c=(0.6, 0.85, 1)),
         hud_button("Jump_Btn", "JUMP", 560, 20, on_robots("ThirdPersonController", "jump")),
         hud_button("Punch_Btn", "PUNCH", 560, -60, on_robots("MeleeManager", "attack")),
         hud_button("Bike_Btn", "BIKE", -560, -60, forms("RobotToBike")),
@@ -1017,11 +1096,10 @@ def hud():
     ])
     bike_controls = obj("BikeCanvas", layer="UI", active=False, comps=[fill()], children=[
         obj("BikeControl", layer="UI", comps=[fill()], children=[
-            joystick("BikeStick", "Drive", -500, 200),
+            joystick("BikeStick", "BikeStick", -500, 200),
             hud_button("Robot_Btn", "ROBOT", -560, -60, forms("BikeToRobot")),
-            hud_button("BikeFire_Btn", "FIRE", 500, 100, [], tag="bike_Fire_Direction",
-                       active=False, c=(0.8, 0.2, 0.1),
-                       extra=[comp("VirtualButton", buttonName="Fire1")]),
+            hud_button("BikeFire_Btn", "FIRE", 500, 100, launcher(SLOT_BIKE_BALL),
+                       active=False, c=(0.8, 0.2, 0.1)),
             hud_button("BikePause_Btn", "II", 600, -320, forms("BikePause"), w=70, h=70),
             obj("BikeMiniMap", layer="UI", comps=[rect(-540, -260, 180, 180),
                                                   comp("Image", color=color((0, 0, 0), 0.5))]),
@@ -1034,15 +1112,41 @@ def hud():
         joystick("FlyStick", "Joystick_Fly", -500, 200),
         joystick("UpDownStick", "Joystick_UpDown", 500, 200),
         hud_button("UFORobot_Btn", "ROBOT", -560, -60, forms("UFO_To_Robot")),
+        hud_button("UFOFire_Btn", "FIRE", 380, 60, launcher(SLOT_AIR), c=(0.8, 0.2, 0.1)),
     ])
+    # The drive buttons, found by their tags in the first frame and hidden after it; each
+    # vehicle's trigger shows its own while the robot stands by it.
+    drive_buttons = obj("DriveButtons", layer="UI", comps=[fill()], children=[
+        hud_button("Drive%d_Btn" % n, "DRIVE", -200, 60 - 80 * (n - 1),
+                   [bind("Vehicle%d" % n, "Vehicle_Activation", "DriveButton")],
+                   tag=DRIVE_TAGS[n - 1], c=(0.1, 0.6, 0.6), extra=[comp("HideAfterFirstFrame")])
+        for n in range(1, len(VEHICLES) + 1)])
+    # Each drivable vehicle's controls: its four guns and its twin rapid fire.
+    vehicle_controls = [
+        obj("CarCanvas%d" % n, layer="UI", active=False, comps=[fill()], children=[
+            hud_button("CarGuns%d_Btn" % n, "GUNS", 380, 60,
+                       [bind("DrivingVehicle%d" % n, "CarOn", "tank_shooting")], c=(0.8, 0.2, 0.1)),
+            hud_button("CarRapid%d_Btn" % n, "RAPID", 520, 60,
+                       [bind("DrivingVehicle%d" % n, "shoot_handling", "Shoot")], c=(0.8, 0.4, 0.1)),
+            text("CarHint%d" % n, "Arrow keys drive", rect(0, 300, 400, 40), size=24)])
+        for n in range(1, len(VEHICLES) + 1)]
     briefing = [r["briefing"] for r in LEVELS]
     return canvas("HUD", [
         text("Score", "0", rect(560, -320, 200, 50), size=32),
         hud_button("Pause_Btn", "II", 620, -250, game("pause"), w=70, h=70),
         hud_button("Sprint_Btn", "RUN", 560, 120,
                    on_robots("ThirdPersonController", "toggleSprint")),
-        hud_button("Power1_Btn", "POWER", 420, 120, []),
-        hud_button("MegicSpell_Btn", "SPELL", 280, 120, [], active=False),
+        # The power buttons: a radial fill shows the recharge. The fire ball shows on even
+        # levels and after its pickup, the flame after its pickup, the spell on some levels.
+        power_button("Power1_Btn", "FIREBALL", 420, 120,
+                     [bind("Powers", "PowersController", "FireBall_Power"),
+                      bind("Powers", "Power_Handler", "FireBall_Power")]),
+        power_button("MegicSpell_Btn", "SPELL", 280, 120,
+                     [bind("Powers", "PowersController", "MegicSpell_Power"),
+                      bind("SpellCaster", "EffectSpawner", "Spawn")]),
+        power_button("FireFlame_Btn", "FLAME", 140, 120,
+                     [bind("Powers", "PowersController", "Fire_Power"),
+                      bind("FlameCaster", "EffectSpawner", "Spawn")]),
         obj("Teleport_Btn", layer="UI", active=False,
             comps=[rect(0, 200, 160, 70), comp("Image", color=color((0.5, 0.2, 0.8))),
                    comp("VirtualButton", buttonName="Teleport")],
@@ -1062,7 +1166,7 @@ def hud():
             comps=[rect(-540, -180, 200, 200), comp("Image", color=color((0, 0, 0), 0.5)),
                    comp("Minimap", followTag="follow_this", radius=60.0, rotateWithTarget=True)]),
         image("BikePain", fill(), c=(0.8, 0, 0), active=False),
-        robot_controls, bike_controls, jet_controls,
+        robot_controls, bike_controls, jet_controls, drive_buttons] + vehicle_controls + [
         panel("Instructions", children=[
             text("Briefing", "", rect(0, -60, 900, 200), size=32),
             hud_button("Continue_Btn", "CONTINUE", 0, 160, game("Continue"), w=260, h=80,
@@ -1122,10 +1226,28 @@ def robots_for_play():
                         groundMask=["Default", "Ground"], cameraPivot=ref("RobotCamera")),
                    comp("MeleeManager", fistDamage=5, fistReach=2.0, attackState="Attack"),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0]),
-                   comp("Rigidbody", mass=300.0, useGravity=False, isKinematic=True)],
+                   comp("Rigidbody", mass=300.0, useGravity=False, isKinematic=True),
+                   # The capsule reports the weapon pickups it walks over.
+                   comp("Weapon_handling",
+                        DropButton=ref("WeaponDrop_Btn"), Pick=ref("WeaponPick_Btn"),
+                        **{"Weapon%d" % n: ref("Weapon%d_%d" % (i, n)) for n in range(1, len(WEAPONS) + 1)},
+                        **{"Instenatiate%d" % n: tpl("Weapon_" + w)
+                           for n, (w, _) in enumerate(WEAPONS, start=1)})],
             children=[
                 obj("RoboShoot%d" % i, name="RoboShoot1", tag="RoboShoot1", pos=(0, 1.6, 1.5),
                     comps=[comp("SimpleLauncher", proyectile=tpl("PlayerMissile"))]),
+                # Where the ball shots head (its forward axis) and the missile launch points,
+                # clear of the robot's own colliders.
+                obj("RoboAim%d" % i, name="Aim", tag="tank_direction", pos=(0, 1.6, 1.0)),
+                obj("RoboLaunchL%d" % i, name="LaunchLeft", tag="Shoot1", pos=(-0.8, 2.0, 1.3)),
+                obj("RoboLaunchR%d" % i, name="LaunchRight", tag="Shoot2", pos=(0.8, 2.0, 1.3)),
+                obj("RoboPower%d" % i, name="PowerPoint", tag="Location_Particle_1", pos=(0, 1.4, 1.2)),
+                obj("RoboCarHold%d" % i, name="CarHold", tag="generate_car", pos=(0, 3.6, 1.5)),
+                obj("RoboHand%d" % i, name="RightHand", pos=(0.6, 1.2, 0.4),
+                    children=[obj("Weapon%d_%d" % (i, n), name=w,
+                                  comps=[comp("MeleeWeapon", damage=10 + 4 * n, reach=2.0 + 0.2 * n),
+                                         mesh("Box", c, (0.15, 1.2, 0.15), (0, 0.5, 0.3))])
+                              for n, (w, c) in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
                 obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
@@ -1151,20 +1273,120 @@ def robots_for_play():
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
                           pos=(0, 0.8, 1.2),
-                          comps=[comp("SimpleLauncher", proyectile=tpl("JavelinMissile"))])]))
+                          comps=[comp("SimpleLauncher", proyectile=tpl("JavelinMissile"))]),
+                      obj("BikeGunL%d" % i, name="GunLeft", tag="Shoot1", pos=(-0.5, 0.8, 1.8)),
+                      obj("BikeGunR%d" % i, name="GunRight", tag="Shoot2", pos=(0.5, 0.8, 1.8))]))
         ufos.append(ufo_model(
             "PlayerUFO%d" % i, r, pos=(0, 1, 0), name=r["label"] + "_UFO", active=False,
             layer="Player",
             extra=[comp("FlightController", useCustomInput=True, forwardSpeed=14.0,
                         strafeSpeed=8.0, climbSpeed=6.0, turnSpeed=90.0),
+                   comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1",
                           comps=[comp("SphereCollider", isTrigger=True, radius=1.5)]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
-                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(0, -0.5, 1.5),
-                          comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))])]))
+                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 1.8),
+                          comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))]),
+                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 1.8))]))
     return out, bikes, ufos
+
+
+def player_combat():
+    """The player's shooters, powers and car thrower. They find the muzzles, aim objects and
+    launch points of the form in play by tag, so one of each serves all four robots."""
+    robots = [ref("PlayerRobot%d" % i) for i in range(len(ROBOTS))]
+    return [
+        obj("PlayerGuns", comps=[
+            comp("RobotShoot_Handling", shoot_sound=ref("gunSound"), particle_Prefab_1=tpl("RobotBall")),
+            comp("c_MissileLauncher", missileType=[tpl(m) for m in LAUNCHER_MISSILES],
+                 muzzel_Prefb=tpl("LaunchFlash"))],
+            children=[audio("gunSound", "robot_shot", 0.8, name="ShotSound")]),
+        obj("Powers", comps=[
+            comp("PowersController", FireButton=ref("FireFlame_Btn"), FireBallButton=ref("Power1_Btn"),
+                 MegicSpellButton=ref("MegicSpell_Btn"), Sound_Fire=ref("flameSound"),
+                 Sound_FireBall=ref("fireBallSound"), Sound_Spell=ref("spellSound")),
+            comp("Power_Handler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
+                 FB_particle_Prefab=tpl("FireBall"), FireBall_Sound1=ref("fireBallLaunch"))],
+            children=[audio("flameSound", "flame_power", name="FlameSound"),
+                      audio("fireBallSound", "fireball_power", name="FireBallSound"),
+                      audio("spellSound", "spell_power", name="SpellSound"),
+                      audio("fireBallLaunch", "fireball_launch", name="FireBallLaunch"),
+                      obj("FlameCaster", comps=[comp("EffectSpawner", effect=tpl("FireFlame"))]),
+                      obj("SpellCaster", comps=[comp("EffectSpawner", effect=tpl("MagicSpell"))])]),
+        # The snow spray for the burning bus: a power handler of its own, whose "ball" is the spray.
+        obj("BusPowers", comps=[
+            comp("Bus_PowerHandler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
+                 FB_particle_Prefab=tpl("SnowSpray"), FireBall_Sound1=ref("snowSound"))],
+            children=[audio("snowSound", "snow_spray", name="SnowSound")]),
+        obj("CarThrower", comps=[
+            comp("pick_script", pickButton=ref("CarPick_Btn"),
+                 **{"car%d" % n: tpl("ThrownCar%d" % n) for n in range(1, len(THROWN_CAR_COLORS) + 1)})]),
+    ]
+
+
+# Drivable vehicles: where each is parked, heading, colour. Vehicle n shows the drive button
+# tagged DRIVE_TAGS[n - 1].
+VEHICLES = [((-20, 0, -44), 0, (0.1, 0.7, 0.3)), ((60, 0, -10), 180, (0.7, 0.7, 0.1)),
+            ((-60, 0, 44), 90, (0.6, 0.2, 0.2))]
+DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
+
+# Pickable cars, car numbers 1 to 7, parked in the lanes between the levels' battlefields
+# (x = +-20 and +-60), so that they do not stand in the way of the missiles there.
+PICKABLE_CARS = [(20, -50), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
+
+
+def drivable_vehicle(n, pos, heading, c):
+    """A parked vehicle the robot can take: the parked body with its drive trigger, the
+    drivable one (hidden until used) with its guns and its destination marker."""
+    drivers = [obj("Driver%d_%d" % (n, i), name="Driver", active=False, pos=(0, 1.6, -0.4),
+                   comps=[mesh("Capsule", r["color"], (0.6, 1.0, 0.6))])
+               for i, r in enumerate(ROBOTS)]
+    muzzles = [obj("VehicleGun%d_%d" % (n, k), name="Gun%d" % k, tag="Shoot%d" % k,
+                   pos=(x, 1.0, 2.8))
+               for k, x in enumerate([-0.9, -0.3, 0.3, 0.9], start=1)]
+    x, y, z = pos
+    return obj("Vehicle%d" % n, name="Vehicle%d" % n, comps=[comp(
+        "Vehicle_Activation", StaticVehicel=ref("ParkedVehicle%d" % n),
+        DrivingVehicle=ref("DrivingVehicle%d" % n), PlayerControl=ref("Mobile_Buttons"),
+        VehicleControl=ref("CarCanvas%d" % n), CarCamera=ref("carCamera"),
+        MainCamera=ref("RobotCamera"), Destination=ref("Destination%d" % n))],
+        children=[
+            obj("ParkedVehicle%d" % n, name="ParkedVehicle", layer="Vehicle", pos=pos, rot=(0, heading, 0),
+                comps=[comp("Car_Trigger", VehicleNumber=n),
+                       comp("BoxCollider", isTrigger=True, size=[5.0, 3.0, 7.0], center=[0.0, 1.5, 0.0])],
+                children=[obj("ParkedBody%d" % n, name="Body",
+                              comps=[comp("BoxCollider", size=[2.0, 1.5, 4.4], center=[0.0, 0.75, 0.0]),
+                                     mesh("Box", c, (2, 1.5, 4.4), (0, 0.75, 0))])]),
+            obj("DrivingVehicle%d" % n, name="DrivingVehicle", tag="Player1", layer="Vehicle",
+                active=False, pos=pos, rot=(0, heading, 0),
+                comps=[comp("CarController", useInputAxes=True,
+                            drive={"maxSpeed": 20.0, "reverseSpeed": 6.0, "acceleration": 6.0,
+                                   "brakeDeceleration": 12.0, "coastDeceleration": 2.0,
+                                   "steerRate": 60.0, "fullTurnSpeed": 8.0}),
+                       comp("CarOn", Jet=[ref(d["id"]) for d in drivers], Shoot_prefab=tpl("RobotBall"),
+                            fire_sound=ref("vehicleGunSound%d" % n)),
+                       comp("shoot_handling", shoot_sound=ref("vehicleGunSound%d" % n),
+                            particle_Prefab_1=tpl("RobotBall")),
+                       comp("BoxCollider", size=[2.0, 1.5, 4.4], center=[0.0, 0.75, 0.0]),
+                       mesh("Box", c, (2, 1.5, 4.4), (0, 0.75, 0))],
+                children=drivers + muzzles + [
+                    obj("VehicleAim%d" % n, name="Aim", tag="tank_direction", pos=(0, 1.0, 2.4)),
+                    obj("VehicleTracker%d" % n, name="MiniMapTracker", tag="follow_this"),
+                    audio("vehicleGunSound%d" % n, "gunshot", 0.8, name="GunSound")]),
+            obj("Destination%d" % n, name="Destination", active=False, pos=(x, 0.05, z + 60 if z < 0 else z - 60),
+                comps=[mesh("Cylinder", (0.1, 0.9, 0.9), (4, 0.1, 4))])])
+
+
+def pickable_car(n, x, z):
+    c = THROWN_CAR_COLORS[n - 1]
+    return obj("PickCar%d" % n, name="PickableCar%d" % n, layer="Vehicle", pos=(x, 0, z),
+               comps=[comp("detection", car_No=n, Pick_Button=ref("CarPick_Btn")),
+                      comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 6.0], center=[0.0, 1.5, 0.0])],
+               children=[obj("PickCarBody%d" % n, name="Body",
+                             comps=[comp("BoxCollider", size=[2.0, 1.4, 4.0], center=[0.0, 0.7, 0.0]),
+                                    mesh("Box", c, (2, 1.4, 4), (0, 0.7, 0))])])
 
 
 def city():
@@ -1205,7 +1427,10 @@ def city():
                               particles("busFire", 40, True, True, name="Fire", pos=(0, 2, 2)),
                               particles("busFire1", 40, True, True, name="Fire1", pos=(0, 2, -2)),
                               obj("busPoint", name="BusPoint", pos=(0, 0, 8))]))
-    objs.append(obj("snowZone", name="SnowZone", pos=(60, 0, 80),
+    # South of the bus: inside, the snow button takes the punch button's place.
+    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
+                    comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
+                           comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
                     children=[particles("snowFall", 60, True, False, name="Snow", pos=(0, 15, 0)),
                               obj("snowPoint", name="SnowPoint", pos=(0, 15, 0))]))
     objs.append(obj("beatCar", name="CarToBeat", pos=(20, 0, -50),
@@ -1242,14 +1467,26 @@ def city():
     for i, (name, _) in enumerate(WEAPONS):
         objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
                              pos=(-8 + 4 * i, 0.8, -12)))
-    for i, (name, _) in enumerate(POWERS):
-        objs.append(instance("power%d" % i, "Power_" + name, name=name + "Pickup",
-                             pos=(-4 + 4 * i, 1, 12)))
-    # Drivable and pickable cars.
-    objs.append(instance("drivable0", "DrivableCar", name="DrivableCar", pos=(-10, 0, -44)))
-    objs.append(instance("pickable0", "PickableCar", name="PickableCar", pos=(10, 0, -44)))
+    # Power pickups: the fire ball and the flame are walked through (their sound sits on the
+    # pickup), the spell is bumped into (a free body, so that the bump is a collision).
+    for i, (kind, btn, pos) in enumerate(POWERS):
+        c = [(1, 0.3, 0), (1, 0.6, 0.1), (0.7, 0.3, 1)][i]
+        field = {"FireBallPower": "FireBallButton", "FireFlamePower": "Btn_FireAttack",
+                 "LightPower": "MegicSpellButton"}[kind]
+        body = ([comp("SphereCollider", isTrigger=True, radius=0.8),
+                 comp("AudioSource", clip="power_pickup", volume=1.0, playOnAwake=False)]
+                if kind != "LightPower" else
+                [comp("SphereCollider", radius=0.6), comp("Rigidbody", mass=1.0, useGravity=False)])
+        objs.append(obj("power%d" % i, name=kind + "Pickup", pos=pos,
+                        comps=[comp(kind, **{field: ref(btn)})] + body +
+                        [comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), mesh("Sphere", c, (0.9, 0.9, 0.9))]))
+    # Drivable vehicles and pickable cars.
+    for n, (pos, heading, c) in enumerate(VEHICLES, start=1):
+        objs.append(drivable_vehicle(n, pos, heading, c))
+    for n, (x, z) in enumerate(PICKABLE_CARS, start=1):
+        objs.append(pickable_car(n, x, z))
     objs.append(obj("carCamera", name="CarCamera", active=False,
-                    comps=[comp("Camera", fieldOfView=60.0), comp("CarCamera", target=ref("drivable0"),
+                    comps=[comp("Camera", fieldOfView=60.0), comp("CarCamera", target=ref("DrivingVehicle1"),
                                                                    distance=8.0, height=3.0, obstacleMask=["Default"])]))
     # Civilians walking their lines.
     for i, (x0, z0, x1, z1) in enumerate([(-36, -60, -36, -20), (36, -20, 36, 20), (-4, 20, -4, 60)]):
@@ -1490,8 +1727,8 @@ def scene_main():
         obj("UFOCamera", tag="MainCamera", active=False,
             comps=[comp("Camera", fieldOfView=65.0), comp("FlightCamera", distance=10.0, height=4.0)]),
     ]
-    return {"objects": [ground(), controller, transformation] + cameras + robots + bikes + ufos +
-            levels + city() + [hud_canvas] + ad_objects()}
+    return {"objects": [ground(), controller, transformation] + cameras + ufos + bikes + robots +
+            player_combat() + levels + city() + [hud_canvas] + ad_objects()}
 
 
 # --------------------------------------------------------------------------------------------
@@ -1539,7 +1776,8 @@ def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                       "..", "assets")
     scenes, templates = all_scenes(), all_templates()
-    build = {"scenes": [{"name": n, "file": f} for n, f in SCENES], "layers": LAYERS}
+    build = {"scenes": [{"name": n, "file": f} for n, f in SCENES], "layers": LAYERS,
+             "separateLayers": SEPARATE_LAYERS}
     changed = 0
     changed += write(os.path.join(root, "scenes", "build.json"), build)
     for name, body in scenes.items():

@@ -3,6 +3,8 @@
 #include "game/menus/Typewriter.h"
 #include "game/state/PrefKeys.h"
 
+#include <cstdint>
+
 void MissonStatements::onStart() {
     currentLevel = game::readPref(world(), keys::CurrentLevel, 1);
     textcomp = gameObject().getComponentInChildren<rc::Text>();
@@ -10,13 +12,14 @@ void MissonStatements::onStart() {
 }
 
 rc::Routine MissonStatements::TypeText() {
-    const int index = currentLevel - 1;
-    // A level without a briefing types nothing.
-    if (index < 0 || index >= static_cast<int>(missionStatements.size())) {
+    // A level without a briefing types nothing (in 64 bits: a stored INT_MIN must not wrap).
+    const std::int64_t index = std::int64_t{currentLevel} - 1;
+    if (index < 0 || index >= static_cast<std::int64_t>(missionStatements.size())) {
         return rc::Routine();
     }
     rc::Ref<rc::AudioSource> tick = tik;
-    return menus::typeText(textcomp, missionStatements[index], letterPause, [tick] {
+    const std::string& statement = missionStatements[static_cast<std::size_t>(index)];
+    return menus::typeText(textcomp, statement, letterPause, [tick] {
         if (tick) {
             tick->play();
         }

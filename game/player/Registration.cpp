@@ -4,6 +4,7 @@
 #include "game/player/Car_Trigger.h"
 #include "game/player/CustomInput.h"
 #include "game/player/DamageZone.h"
+#include "game/player/EffectSpawner.h"
 #include "game/player/PowerPickups.h"
 #include "game/player/Power_Handler.h"
 #include "game/player/PowersController.h"
@@ -189,4 +190,5 @@ void registerPlayerComponents(rc::Registry& registry) {
     registerPowers(registry);
     registerWeapons(registry);
     registerVehicles(registry);
+    registerContentPlayerComponents(registry);
 }

@@ -5,6 +5,8 @@
 #include "platform/packages/Minimap.h"
 #include "platform/physics/Collider.h"
 
+#include <limits>
+
 void level_setting::onStart() {
     GamePlayer = world().findWithTag("Player");
     if (GamePlayer && Position) {
@@ -55,7 +57,10 @@ void missionComplete::LevelComplete() {
 }
 
 void LevelManagerFunctions::NextLevelOpen() {
-    game::writePref(world(), keys::CurrentLevel, game::readPref(world(), keys::CurrentLevel, 0) + 1);
+    // A stored INT_MAX stays there rather than wrapping to the lowest level.
+    const int current = game::readPref(world(), keys::CurrentLevel, 0);
+    game::writePref(world(), keys::CurrentLevel,
+                    current < std::numeric_limits<int>::max() ? current + 1 : current);
     game::writePref(world(), keys::level(game::readPref(world(), keys::CurrentLevel, 0)), 1);
     world().loadScene("LevelSelection");
 }

@@ -10,6 +10,7 @@
 #include "platform/services/Services.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -60,14 +61,15 @@ int vGameController::levelIndex() const {
     if (count == 0) {
         return -1;
     }
-    int index = CurrentLevel - 1;
+    // In 64 bits: a stored level of INT_MIN must not wrap on the way to an index.
+    std::int64_t index = std::int64_t{CurrentLevel} - 1;
     if (index < 0 || index >= count) {
-        int clamped = std::clamp(index, 0, count - 1);
+        int clamped = static_cast<int>(std::clamp<std::int64_t>(index, 0, count - 1));
         world().log().info("stored \"CurrentLevel\" " + std::to_string(CurrentLevel) + " is outside 1.." +
                            std::to_string(count) + "; using " + std::to_string(clamped + 1));
         return clamped;
     }
-    return index;
+    return static_cast<int>(index);
 }
 
 void vGameController::onStart() {

@@ -58,15 +58,17 @@ std::size_t AudioSystem::playingCount() const {
 }
 
 void AudioSystem::onFrameEnd() {
-    for (std::size_t i = 0; i < voices_.size();) {
-        if (!isPlaying(voices_[i].id)) {
-            VoiceId id = voices_[i].id;
-            voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
-            output_->stopVoice(id);
+    // One pass: a busy scene has hundreds of voices, and looking each up again is quadratic.
+    const double t = now();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        if (t < voices_[i].endsAt - kTimeTolerance) {
+            voices_[kept++] = voices_[i];
         } else {
-            ++i;
+            output_->stopVoice(voices_[i].id);
         }
     }
+    voices_.resize(kept);
 }
 
 } // namespace rc

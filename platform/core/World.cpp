@@ -60,13 +60,15 @@ World::~World() {
         destroy(*r);
     }
     flushDestruction();
-    for (GameObject* r : std::vector<GameObject*>(stagedRoots_)) {
-        discard(*r);
-    }
+    // A held load's trees are staged roots too: discard them once, through the load.
     if (pendingAsync_) {
         for (GameObject* r : pendingAsync_->staged_) {
             discard(*r);
         }
+        pendingAsync_->staged_.clear();
+    }
+    for (GameObject* r : std::vector<GameObject*>(stagedRoots_)) {
+        discard(*r);
     }
     for (auto& e : routines_) {
         if (e->handle) {

@@ -81,6 +81,7 @@ struct AssetLibrary::Impl final : files::CompileContext {
 
     World& world;
     bool opened = false;
+    std::vector<std::pair<int, int>> separatedLayers;
     std::vector<std::unique_ptr<Source>> scenes; // in build order
     std::map<std::string, std::unique_ptr<Source>, std::less<>> templates;
     std::map<std::string, TemplateRef, std::less<>> templateRefs;
@@ -259,8 +260,20 @@ bool AssetLibrary::open(const std::filesystem::path& root, std::string& error) {
     for (const auto& [name, layer] : list.layers) {
         impl_->world.setLayerName(layer, name);
     }
+    impl_->separatedLayers.clear();
+    for (const auto& [a, b] : list.separateLayers) {
+        int la = impl_->world.layerIndex(a), lb = impl_->world.layerIndex(b);
+        if (la < 0 || lb < 0) {
+            error = "scenes/build.json: separateLayers: " + files::quoteText(la < 0 ? a : b) + " is not a layer name";
+            impl_->opened = false;
+            return false;
+        }
+        impl_->separatedLayers.emplace_back(la, lb);
+    }
     return true;
 }
+
+const std::vector<std::pair<int, int>>& AssetLibrary::separatedLayers() const { return impl_->separatedLayers; }
 
 void AssetLibrary::addSceneText(std::string name, std::string text, std::string label) {
     RC_ASSERT(std::none_of(impl_->scenes.begin(), impl_->scenes.end(),

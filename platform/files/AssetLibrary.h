@@ -44,6 +44,9 @@ public:
     void install() const;
     std::vector<std::string> sceneNames() const;
     std::vector<std::string> templateNames() const;
+    // Layer pairs whose colliders never touch ("separateLayers" in the build list), for the
+    // physics to take into its collision matrix.
+    const std::vector<std::pair<int, int>>& separatedLayers() const;
 
     // The one reference per template name (null for a name not in the index). Its build stages
     // the template's tree, or logs why it cannot and returns null.

@@ -1097,9 +1097,9 @@ bool parseBuildList(std::string_view text, const std::string& label, BuildList& 
     if (!doc.is_object())
         return fail("", "expected an object with \"scenes\", found " + found(doc));
     for (const auto& [key, value] : doc.items()) {
-        if (key != "scenes" && key != "layers") {
-            return fail(member("", key),
-                        "unknown key " + quote(key) + ", expected \"scenes\" or \"layers\"");
+        if (key != "scenes" && key != "layers" && key != "separateLayers") {
+            return fail(member("", key), "unknown key " + quote(key) +
+                                             ", expected \"scenes\", \"layers\" or \"separateLayers\"");
         }
     }
     auto scenes = doc.find("scenes");
@@ -1133,6 +1133,17 @@ bool parseBuildList(std::string_view text, const std::string& label, BuildList& 
             if (name.empty())
                 return fail("layers", "a layer name is not empty");
             out.layers.emplace_back(name, static_cast<int>(n));
+        }
+    }
+    if (auto pairs = doc.find("separateLayers"); pairs != doc.end()) {
+        if (!pairs->is_array())
+            return fail("separateLayers", "expected an array of [\"layer\", \"layer\"] pairs");
+        for (std::size_t i = 0; i < pairs->size(); ++i) {
+            const Json& pair = (*pairs)[i];
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                return fail(element("separateLayers", i), "expected a pair of layer names, found " + found(pair));
+            }
+            out.separateLayers.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
         }
     }
     return true;

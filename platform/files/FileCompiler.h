@@ -40,6 +40,8 @@ std::shared_ptr<const CompiledFile> compileFile(std::string_view text, const std
 struct BuildList {
     std::vector<std::pair<std::string, std::string>> scenes; // name, file name inside scenes/
     std::vector<std::pair<std::string, int>> layers;         // name, layer number
+    // Pairs of layers whose colliders never touch, by name (the names above or built-in ones).
+    std::vector<std::pair<std::string, std::string>> separateLayers;
 };
 
 // A text from a file, quoted, escaped and cut short for a message.

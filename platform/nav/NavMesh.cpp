@@ -1,6 +1,8 @@
 #include "platform/nav/NavMesh.h"
+
 #include "platform/nav/DetourArrays.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -8,7 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
 
 namespace rc {
 
@@ -23,6 +29,7 @@ template <class T, void (*Free)(T*)> struct RecastPtr {
     T* p = nullptr;
     RecastPtr() = default;
     explicit RecastPtr(T* in) : p(in) {}
+    RecastPtr(RecastPtr&& other) noexcept : p(other.p) { other.p = nullptr; }
     RecastPtr(const RecastPtr&) = delete;
     RecastPtr& operator=(const RecastPtr&) = delete;
     ~RecastPtr() {
@@ -56,19 +63,85 @@ struct TileInput {
 
 // One tile's polygons as Detour tile data (owned by the caller, dtFree), or null when the tile
 // has no walkable ground.
-unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, const TileInput& in, int tx, int tz,
-                         int& outSize) {
-    outSize = 0;
-    Heightfield hf(rcAllocHeightfield());
+// The tile's solid as voxel spans: the only input the rest of the tile build depends on,
+// besides the tile's place.
+bool rasterizeTile(rcContext& ctx, const rcConfig& cfg, const TileInput& in, Heightfield& hf) {
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                                     cfg.ch)) {
-        return nullptr;
+        return false;
     }
     const int triCount = static_cast<int>(in.areas.size());
-    if (!rcRasterizeTriangles(&ctx, in.verts.data(), in.areas.data(), triCount, *hf,
-                              cfg.walkableClimb)) {
+    return rcRasterizeTriangles(&ctx, in.verts.data(), in.areas.data(), triCount, *hf,
+                                cfg.walkableClimb);
+}
+
+// The spans of a heightfield, column by column, as a key: two tiles with equal keys (and the
+// same grid size) build the same polygons relative to their corners.
+std::vector<std::uint32_t> spanKey(const rcHeightfield& hf) {
+    std::vector<std::uint32_t> key;
+    key.reserve(static_cast<std::size_t>(hf.width * hf.height) * 2);
+    for (int i = 0; i < hf.width * hf.height; ++i) {
+        std::uint32_t count = 0;
+        const std::size_t at = key.size();
+        key.push_back(0);
+        for (const rcSpan* sp = hf.spans[i]; sp; sp = sp->next) {
+            key.push_back(sp->smin | (static_cast<std::uint32_t>(sp->area) << 16));
+            key.push_back(sp->smax);
+            ++count;
+        }
+        key[at] = count;
+    }
+    return key;
+}
+
+std::uint64_t hashKey(const std::vector<std::uint32_t>& key) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t v : key) {
+        h = (h ^ v) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A copy of built tile data moved to another place in the tile grid: the polygons are the
+// same, only the world positions of the vertices and the tile's bounds move.
+unsigned char* moveTileData(const std::vector<unsigned char>& from, int tx, int tz, float dx,
+                            float dz) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(from.size()), DT_ALLOC_PERM));
+    if (!data) {
         return nullptr;
     }
+    std::memcpy(data, from.data(), from.size());
+    auto* header = reinterpret_cast<dtMeshHeader*>(data);
+    header->x = tx;
+    header->y = tz;
+    header->bmin[0] += dx;
+    header->bmax[0] += dx;
+    header->bmin[2] += dz;
+    header->bmax[2] += dz;
+    // The layout dtNavMesh::addTile reads.
+    const int headerSize = dtAlign4(sizeof(dtMeshHeader));
+    const int vertsSize = dtAlign4(static_cast<int>(sizeof(float)) * 3 * header->vertCount);
+    const int polysSize = dtAlign4(static_cast<int>(sizeof(dtPoly)) * header->polyCount);
+    const int linksSize = dtAlign4(static_cast<int>(sizeof(dtLink)) * header->maxLinkCount);
+    const int detailMeshesSize =
+        dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * header->detailMeshCount);
+    auto shift = [&](int offset, int count) {
+        auto* v = reinterpret_cast<float*>(data + offset);
+        for (int i = 0; i < count; ++i) {
+            v[i * 3] += dx;
+            v[i * 3 + 2] += dz;
+        }
+    };
+    shift(headerSize, header->vertCount);
+    shift(headerSize + vertsSize + polysSize + linksSize + detailMeshesSize,
+          header->detailVertCount);
+    return data;
+}
+
+// One tile's polygons from its rasterised solid (which the build changes).
+unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, Heightfield& hf, int tx, int tz,
+                         int& outSize) {
+    outSize = 0;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
@@ -142,6 +215,36 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, const TileInput& i
     return data;
 }
 
+// The last few meshes built in this process, by their exact input: the game comes back to the
+// same scene for every mission, and its mesh is the same each time.
+struct CachedMesh {
+    std::vector<float> input;
+    dtNavMeshParams params;
+    std::vector<std::vector<unsigned char>> tiles;
+    int polys = 0;
+};
+constexpr std::size_t kCachedMeshes = 4;
+std::mutex cacheMutex;
+std::deque<CachedMesh> cache;
+
+std::vector<float> cacheInput(const NavGeometry& g, const NavMeshSettings& s) {
+    std::vector<float> in = {s.cellSize,
+                             s.cellHeight,
+                             s.agentRadius,
+                             s.agentHeight,
+                             s.agentClimb,
+                             s.maxSlopeDegrees,
+                             static_cast<float>(s.tileCells),
+                             static_cast<float>(g.walkable.size())};
+    in.reserve(in.size() + 3 * (g.walkable.size() + g.obstacles.size()));
+    for (const auto* list : {&g.walkable, &g.obstacles}) {
+        for (const Vec3& v : *list) {
+            in.insert(in.end(), {v.x, v.y, v.z});
+        }
+    }
+    return in;
+}
+
 using nav::fromArray;
 using nav::toArray;
 
@@ -195,6 +298,10 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
     const std::size_t obstacleTris = geometry.obstacles.size() / 3;
     if (walkableTris == 0) {
         return false;
+    }
+    std::vector<float> input = cacheInput(geometry, settings);
+    if (restore(input)) {
+        return true;
     }
 
     // Every triangle once, with its area: walkable ground only where it faces up gently enough.
@@ -307,6 +414,17 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
         }
     }
 
+    // Most of a city's tiles are open ground with the same solid in them: each distinct solid
+    // is built once and its tile data moved to the other places that have it.
+    struct Built {
+        std::vector<std::uint32_t> key;
+        std::vector<unsigned char> data; // empty: no walkable ground
+        float x = 0, z = 0;              // the tile's corner
+    };
+    std::vector<Built> built;
+    std::vector<std::vector<unsigned char>> tileCopies;
+    std::unordered_multimap<std::uint64_t, std::size_t> builtByHash;
+
     rcContext ctx(false);
     for (int z = 0; z < tilesZ; ++z) {
         for (int x = 0; x < tilesX; ++x) {
@@ -321,11 +439,41 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
             tileCfg.bmax[0] = lo.x + static_cast<float>(x + 1) * tileWorld + border;
             tileCfg.bmax[1] = hi.y;
             tileCfg.bmax[2] = lo.z + static_cast<float>(z + 1) * tileWorld + border;
+            Heightfield hf(rcAllocHeightfield());
+            if (!rasterizeTile(ctx, tileCfg, in, hf)) {
+                continue;
+            }
+            std::vector<std::uint32_t> key = spanKey(*hf);
+            const std::uint64_t hash = hashKey(key);
+            const Built* same = nullptr;
+            for (auto [it, end] = builtByHash.equal_range(hash); it != end; ++it) {
+                if (built[it->second].key == key) {
+                    same = &built[it->second];
+                    break;
+                }
+            }
             int size = 0;
-            unsigned char* data = buildTile(ctx, tileCfg, in, x, z, size);
+            unsigned char* data = nullptr;
+            if (same) {
+                if (same->data.empty()) {
+                    continue;
+                }
+                size = static_cast<int>(same->data.size());
+                data = moveTileData(same->data, x, z, tileCfg.bmin[0] - same->x,
+                                    tileCfg.bmin[2] - same->z);
+            } else {
+                data = buildTile(ctx, tileCfg, hf, x, z, size);
+                Built b{std::move(key), {}, tileCfg.bmin[0], tileCfg.bmin[2]};
+                if (data) {
+                    b.data.assign(data, data + size);
+                }
+                builtByHash.emplace(hash, built.size());
+                built.push_back(std::move(b));
+            }
             if (!data) {
                 continue;
             }
+            std::vector<unsigned char> copy(data, data + size);
             if (dtStatusFailed(detour->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 continue;
@@ -333,9 +481,54 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
             const dtMeshHeader* header = reinterpret_cast<const dtMeshHeader*>(data);
             detour->tiles += 1;
             detour->polys += header->polyCount;
+            tileCopies.push_back(std::move(copy));
         }
     }
     if (detour->tiles == 0 || dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
+        return false;
+    }
+    detour_ = std::move(detour);
+    std::lock_guard lock(cacheMutex);
+    cache.push_front({std::move(input), navParams, std::move(tileCopies), detour_->polys});
+    if (cache.size() > kCachedMeshes) {
+        cache.pop_back();
+    }
+    return true;
+}
+
+void NavMesh::forgetBuilds() {
+    std::lock_guard lock(cacheMutex);
+    cache.clear();
+}
+
+bool NavMesh::restore(const std::vector<float>& input) {
+    std::lock_guard lock(cacheMutex);
+    auto it = std::find_if(cache.begin(), cache.end(),
+                           [&](const CachedMesh& m) { return m.input == input; });
+    if (it == cache.end()) {
+        return false;
+    }
+    auto detour = std::make_unique<Detour>();
+    detour->mesh = dtAllocNavMesh();
+    detour->query = dtAllocNavMeshQuery();
+    if (!detour->mesh || !detour->query || dtStatusFailed(detour->mesh->init(&it->params))) {
+        return false;
+    }
+    for (const auto& tile : it->tiles) {
+        const int size = static_cast<int>(tile.size());
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!data) {
+            return false;
+        }
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(detour->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return false;
+        }
+        detour->tiles += 1;
+    }
+    detour->polys = it->polys;
+    if (dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
         return false;
     }
     detour_ = std::move(detour);

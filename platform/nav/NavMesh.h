@@ -4,7 +4,9 @@
 // Walkable triangles are the ground: those facing up within the slope limit become floor.
 // Obstacle triangles are solid that is never walked on: whatever they cover (and a margin of
 // the agent radius round it) is cut out of the floor. The mesh is tiled, so a large city
-// stays within Detour's per-tile limits; the build is single-threaded and deterministic.
+// stays within Detour's per-tile limits; the build is single-threaded and deterministic. Tiles
+// with the same solid are built once, and the last few meshes are kept for a rebuild from the
+// same input (the same scene loaded again).
 
 #include "platform/core/Math.h"
 
@@ -60,11 +62,17 @@ public:
     // point closest to it. Empty when either end is off the mesh entirely.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
 
+    // Forgets the meshes kept from earlier builds (a benchmark's cold start).
+    static void forgetBuilds();
+
     // For the navigation system's crowd; null on an empty mesh.
     dtNavMesh* detourMesh() const;
     dtNavMeshQuery* detourQuery() const;
 
 private:
+    // The mesh of an earlier build with this exact input (geometry and settings), if kept.
+    bool restore(const std::vector<float>& input);
+
     struct Detour;
     std::unique_ptr<Detour> detour_;
     NavMeshSettings settings_;

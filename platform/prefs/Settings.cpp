@@ -49,12 +49,21 @@ std::string valueText(const Json& value, std::string& out) {
     }
 }
 
+// Settings are a few levels deep at most; a deeper object is a broken file, and refusing it
+// keeps the recursion (and the dotted keys it builds) small whatever the file holds.
+constexpr int kMaxDepth = 32;
+
 void flatten(const Json& object, const std::string& prefix, std::map<std::string, std::string>& out,
-             std::vector<std::string>& problems) {
+             std::vector<std::string>& problems, int depth = 1) {
     for (const auto& [name, value] : object.items()) {
         std::string key = prefix.empty() ? name : prefix + "." + name;
         if (value.is_object()) {
-            flatten(value, key, out, problems);
+            if (depth >= kMaxDepth) {
+                problems.push_back("\"" + key + "\" is nested deeper than " +
+                                   std::to_string(kMaxDepth) + " levels");
+                continue;
+            }
+            flatten(value, key, out, problems, depth + 1);
             continue;
         }
         std::string text;
@@ -107,6 +116,15 @@ void Settings::loadFile(const std::filesystem::path& file, bool required) {
         }
         log_.error("settings: " + file.string() + ":" + std::to_string(line) + ":" +
                    std::to_string(column) + ": malformed JSON (" + reason +
+                   "); its settings are ignored");
+        return;
+    } catch (const Json::exception& e) {
+        // Not a syntax error but a value JSON cannot hold here (a number such as 1e400).
+        std::string reason = e.what();
+        if (auto end = reason.find("] "); end != std::string::npos) {
+            reason = reason.substr(end + 2);
+        }
+        log_.error("settings: " + file.string() + ": unreadable JSON (" + reason +
                    "); its settings are ignored");
         return;
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -167,7 +168,13 @@ Inspection inspect(const fs::path& file) {
             }
             std::uint32_t pages = bigEndian(h + 28, 4);
             bool pagesValid = bigEndian(h + 92, 4) == bigEndian(h + 24, 4);
-            if (size % pageSize != 0 || (pagesValid && size < std::uintmax_t{pages} * pageSize)) {
+            // A checkpoint cut short (a full disk) leaves the file shorter than its header says
+            // while the -wal still holds every page; SQLite recovers that, and its quick check
+            // still catches a store that is really torn.
+            std::uintmax_t walSize = fs::file_size(companion(file, "-wal"), ec);
+            bool walHoldsPages = !ec && walSize >= 32 + 24 + std::uintmax_t{pageSize};
+            if (!walHoldsPages &&
+                (size % pageSize != 0 || (pagesValid && size < std::uintmax_t{pages} * pageSize))) {
                 result.damaged = "is truncated (" + std::to_string(size) + " bytes)";
                 return result;
             }
@@ -178,6 +185,16 @@ Inspection inspect(const fs::path& file) {
     fs::path wal = companion(file, "-wal");
     fs::path shm = companion(file, "-shm");
     fs::path journal = companion(file, "-journal");
+    // SQLite gives -wal and -shm the store's permissions when it creates them; ones created
+    // while the store was write-protected stay so after it is writable again, and would make
+    // every write fail. They are ours: give them the store's permissions back.
+    if (access(file.c_str(), W_OK) == 0) {
+        for (const fs::path& p : {wal, shm}) {
+            if (fs::is_regular_file(fs::symlink_status(p, ec)) && access(p.c_str(), W_OK) != 0) {
+                fs::permissions(p, fs::status(file, ec).permissions(), ec);
+            }
+        }
+    }
     bool hasWal = fs::exists(fs::symlink_status(wal, ec));
     bool hasShm = fs::exists(fs::symlink_status(shm, ec));
     bool hasJournal = fs::exists(fs::symlink_status(journal, ec));
@@ -345,6 +362,11 @@ Opened openConnection(const fs::path& file, SqlitePreferenceStore::Connection& c
         sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         return {classify(rc), describe(c.db, rc)};
+    }
+    // SQLite quietly opens a write-protected file read-only; every write would then fail.
+    // Stopping here, before anything is read, also keeps it from creating -wal and -shm files.
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+        return {Verdict::Unavailable, "the file is read-only"};
     }
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, 2000);

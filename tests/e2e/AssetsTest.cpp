@@ -61,6 +61,16 @@ const std::set<std::string> kOptional = {
     "MissileSpawner.launchExplotion",
     "destroy_enemy.deadParticles",
     "TrafficSpawner.laneObjects", // the lanes are given as points
+    // Muzzles, aim objects and launch points of the form in play, found by tag at run time.
+    "shoot_handling.shoot_1",
+    "shoot_handling.shoot_2",
+    "RobotShoot_Handling.shoot_1",
+    "RobotShoot_Handling.shoot_2",
+    "Robot_Fire_Objcet.tank_location",
+    "Tank_Move_Ball.tank_location",
+    "Power_Handler.Location_FB_Particle",
+    "Bus_PowerHandler.Location_FB_Particle",
+    "move_FireBall.paticle_location",
 };
 
 bool isReferenceKind(rc::FieldKind k) {

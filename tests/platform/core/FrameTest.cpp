@@ -35,8 +35,8 @@ private:
 } // namespace
 
 TEST(Frame, OrderOfOneFrame) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& o = world.createObject("o");
     addRecorder(o, j, "a");
     world.advance(0.02);
@@ -45,8 +45,8 @@ TEST(Frame, OrderOfOneFrame) {
 }
 
 TEST(Frame, RoutinesThenDelayedCallsBetweenFrameAndLateFrame) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     world.createObject("o").addComponent<CallLater>().journal = &j;
     world.advance(0.01); // start; the routine waits a frame, the delayed call is not due yet
     j.lines.clear();
@@ -69,8 +69,8 @@ TEST(Frame, PhysicsStepsFollowAccumulatedGameTime) {
         {0.25, 4, 0.5f, 25},
     };
     for (const Case& c : cases) {
+        Journal j; // outlives the world: its teardown still reports
         World world;
-        Journal j;
         auto& r = addRecorder(world.createObject("o"), j, "a");
         (void)r;
         world.setTimeScale(c.scale);
@@ -82,8 +82,8 @@ TEST(Frame, PhysicsStepsFollowAccumulatedGameTime) {
 }
 
 TEST(Frame, DeltaReadsFixedStepInsidePhysics) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     world.createObject("o").addComponent<DeltaProbe>().journal = &j;
     world.advance(0.04);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"step dt=0.020000", "step dt=0.020000", "frame dt=0.040000"}));

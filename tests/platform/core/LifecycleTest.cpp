@@ -15,8 +15,8 @@ public:
 } // namespace
 
 TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& parent = world.createObject("parent");
     parent.setActive(false);
     auto& child = world.createObject("child", &parent.transform());
@@ -36,8 +36,8 @@ TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
 }
 
 TEST(Lifecycle, DisabledBehaviourSkipsHooksButIsCreated) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& o = world.createObject("o");
     auto& r = addRecorder(o, j, "r");
     world.advance(0.01);
@@ -68,8 +68,8 @@ TEST(Lifecycle, InstantiatedFieldsCanBeSetBeforeStart) {
 }
 
 TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenRefsReadEmpty) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& parent = world.createObject("parent");
     auto& child = world.createObject("child", &parent.transform());
     addRecorder(child, j, "c");
@@ -89,8 +89,8 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenRefsReadEmpty) {
 }
 
 TEST(Lifecycle, DelayedDestructionAndSingleComponent) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& o = world.createObject("o");
     auto& r = addRecorder(o, j, "r");
     ObjectRef ref = &o;
@@ -144,8 +144,8 @@ TEST(Lookup, TagsSeeActiveObjectsInCreationOrder) {
 }
 
 TEST(Lookup, ComponentsOnAncestorsAndDescendants) {
+    Journal j; // outlives the world: its teardown still reports
     World world;
-    Journal j;
     auto& root = world.createObject("root");
     auto& mid = world.createObject("mid", &root.transform());
     auto& leaf = world.createObject("leaf", &mid.transform());

@@ -79,3 +79,18 @@ TEST_F(Scenes, AsyncLoadHeldUntilReleased) {
     EXPECT_EQ(world.activeSceneName(), "MainMenu");
     EXPECT_NE(world.find("menu"), nullptr);
 }
+
+TEST(SceneTeardown, AWorldEndingDuringAHeldLoadDeletesItsStagedObjectsOnce) {
+    // The runner can stop (end of --seconds) while a loading screen holds the next scene.
+    auto world = std::make_unique<World>();
+    world->log().setEcho(false);
+    world->setBuildList({{"Loading", sceneWith({"bar"})}, {"Mission", sceneWith({"robot", "city"})}});
+    ASSERT_TRUE(world->loadSceneNow("Loading"));
+    auto load = world->loadSceneAsync("Mission");
+    ASSERT_TRUE(load);
+    load->allowSceneActivation = false;
+    world->advance(0.1);
+    ASSERT_FLOAT_EQ(load->progress(), 0.9f);
+    world.reset(); // a double delete here aborts (or trips the address sanitizer)
+    EXPECT_FALSE(load->isDone());
+}

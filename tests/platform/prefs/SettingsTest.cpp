@@ -96,6 +96,58 @@ TEST(Settings, MalformedFileIsNamedWithItsPositionAndTheOtherStillApplies) {
     }
 }
 
+TEST(Settings, HostileFileIsOneLogLineAndNeverACrash) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "{\"a\":";
+    }
+    deep += "1" + std::string(100000, '}');
+    struct Case {
+        const char* name;
+        std::string assets;
+        const char* share; // what survives of the asset file
+        const char* why;
+    };
+    const Case cases[] = {
+        {"100,000 levels deep", R"({"share.text": "A", "deep": )" + deep + "}", "A",
+         "\"deep.a.a.a"},
+        {"a number too big for a double", R"({"share.text": "A", "ads.rewardAmount": 1e400})", "",
+         "number overflow"},
+        {"a list", R"({"share.text": "A", "links": [1, 2]})", "A", "\"links\" is a list"},
+        {"invalid UTF-8", "{\"share.text\": \"A\xff\"}", "", "malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir / "assets.json", c.assets);
+        writeFile(dir / "user.json", R"({"store.game": "U"})");
+        SettingsRun run(dir / "assets.json", dir / "user.json");
+        ASSERT_EQ(run.log.lines().size(), 1u) << run.errors();
+        const std::string& line = run.log.lines()[0].text;
+        EXPECT_NE(line.find((dir / "assets.json").string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        EXPECT_LT(line.size(), 400u) << "a deep key is not spelled out in full";
+        EXPECT_EQ(run.settings->get("share.text"), c.share);
+        EXPECT_EQ(run.settings->get("store.game"), "U");
+    }
+}
+
+TEST(Settings, NumbersThatAreNotIntegersFallBackWithOneLineEach) {
+    TempDir dir;
+    writeFile(
+        dir / "assets.json",
+        R"({"a": true, "b": 1.5, "c": 1e3, "d": 2147483648, "e": "12abc", "f": -2147483648})");
+    SettingsRun run(dir / "assets.json", {});
+    for (const char* key : {"a", "b", "c", "d", "e"}) {
+        EXPECT_EQ(run.settings->getInt(key, 7), 7) << key;
+        EXPECT_EQ(run.settings->getInt(key, 7), 7) << key;
+    }
+    EXPECT_EQ(run.settings->getInt("f", 7), INT32_MIN);
+    ASSERT_EQ(run.log.lines().size(), 5u) << run.errors();
+    EXPECT_EQ(run.log.lines()[3].text,
+              "settings: \"d\" is \"2147483648\", not a 32-bit integer; using 7");
+}
+
 TEST(Settings, ShippedFileHasEveryKeyTheGameReads) {
     const char* source = std::getenv("RC_SOURCE_DIR");
     ASSERT_NE(source, nullptr);

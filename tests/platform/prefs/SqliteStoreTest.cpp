@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -377,6 +379,97 @@ TEST(SqliteStore, MissingReadOnlyDirectoryStartsInMemory) {
         EXPECT_EQ(run.errorCount(), 1u) << run.errors();
         EXPECT_EQ(run->getInt("Score", 0), 3);
         EXPECT_FALSE(fs::exists(dir / kStore));
+    });
+}
+
+TEST(SqliteStore, ReadOnlyStoreFileIsReportedOnceAndPlayGoesOn) {
+    runInChild(true, [] {
+        TempDir dir;
+        makeStore(dir.path(), 0);
+        ASSERT_EQ(chmod((dir / kStore).c_str(), 0444), 0);
+        {
+            PrefsRun run(dir.path());
+            EXPECT_EQ(run->getInt("Score", 0), 42);
+            run->setInt("Score", 43);
+            run->setInt("Level1", 1);
+            EXPECT_EQ(run.errorCount(), 1u) << run.errors();
+            EXPECT_EQ(run->getInt("Score", 0), 43);
+            EXPECT_TRUE(asideCopy(dir.path(), kStore).empty())
+                << "a read-only store is not damaged";
+
+            ASSERT_EQ(chmod((dir / kStore).c_str(), 0644), 0);
+            run->setInt("Tutorial", 1);
+            EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
+        }
+        PrefsRun later(dir.path());
+        EXPECT_EQ(later->getInt("Score", 0), 43);
+        EXPECT_EQ(later->getInt("Level1", 0), 1);
+    });
+}
+
+// A real small file system: filled up, then remounted read-only. Needs a private mount
+// namespace (root or user namespaces); skipped where mounting is not allowed.
+TEST(SqliteStore, FullAndReadOnlyFileSystemAreReportedOnceAndCaughtUp) {
+    runInChild(false, [] {
+        TempDir dir;
+        const char* mountPoint = dir.path().c_str();
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("rc-prefs", mountPoint, "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+            rmdir(mountPoint);
+            _exit(77);
+        }
+        int coins = 0;
+        {
+            PrefsRun run(dir.path());
+            run->setInt("Score", 42);
+            ASSERT_EQ(run->unsavedCount(), 0u) << run.errors();
+            {
+                std::ofstream filler(dir / "filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+                       filler.flush()) {
+                }
+            }
+            while (run->unsavedCount() == 0 && coins < 10000) {
+                run->setInt("Coins", ++coins);
+            }
+            ASSERT_GT(run->unsavedCount(), 0u) << "the disk never filled";
+            run->setInt("Level1", 1);
+            EXPECT_EQ(run.errorCount(), 1u) << run.errors();
+            EXPECT_EQ(run->getInt("Coins", 0), coins);
+            EXPECT_TRUE(asideCopy(dir.path(), kStore).empty()) << "a full disk is not damage";
+
+            fs::remove(dir / "filler");
+            run->setInt("Tutorial", 1);
+            EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
+            EXPECT_TRUE(
+                run.log.contains("preferences: writing works again; saved 3 kept value(s)"));
+        }
+        ASSERT_EQ(mount(nullptr, mountPoint, nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+        {
+            PrefsRun run(dir.path());
+            EXPECT_EQ(run->getInt("Coins", 0), coins);
+            EXPECT_EQ(run->getInt("Tutorial", 0), 1);
+            run->setInt("Score", 50);
+            run->setInt("Level2", 1);
+            EXPECT_EQ(run.errorCount(), 1u) << run.errors();
+            EXPECT_EQ(run->getInt("Score", 0), 50);
+
+            ASSERT_EQ(mount(nullptr, mountPoint, nullptr, MS_REMOUNT, "size=256k"), 0)
+                << std::strerror(errno);
+            run->setInt("Level3", 1);
+            EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
+        }
+        {
+            PrefsRun later(dir.path());
+            EXPECT_EQ(later.errorCount(), 0u) << later.errors();
+            EXPECT_EQ(later->getInt("Score", 0), 50);
+            EXPECT_EQ(later->getInt("Level1", 0), 1);
+            EXPECT_EQ(later->getInt("Level2", 0), 1);
+        }
+        umount2(mountPoint, MNT_DETACH);
     });
 }
 

@@ -1,0 +1,383 @@
+// A whole mission's frame budgets on the game's own content, headless, one core:
+//   - one 60 Hz frame of the busiest level of MainScene (physics steps, navigation, every
+//     component): median under 1 ms;
+//   - the same level with ten times its enemies, props and traffic under 200 nearest-target
+//     missiles, against one times them under the same missiles: the cost grows no more than
+//     linearly (ratio at most 11);
+//   - loading MainScene (from text, and again from the compiled cache): under 50 ms;
+//   - the whole road of a new player (launch scene to a won level 1, tests/e2e/road.script):
+//     at least 200 times faster than real time.
+// Every figure is printed as a counter, so that scripts/bench.sh reads it from the JSON output.
+
+#include "app/Engine.h"
+#include "app/Runner.h"
+#include "game/world/DestroyProps.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/packages/TrafficSpawner.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef RC_SOURCE_DIR
+#define RC_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60;
+constexpr int kLevels = 10;
+// Frames measured per scene load before the mission is loaded afresh: long enough for the
+// fight to be in full flow, short enough that the player is still standing.
+constexpr int kWarmFrames = 60;
+constexpr int kWindowFrames = 300;
+
+double micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double percentile(std::vector<double> samples, double p) {
+    if (samples.empty()) {
+        return 0;
+    }
+    auto at =
+        samples.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at;
+}
+
+std::unique_ptr<rc::Engine> makeEngine() {
+    rc::RunOptions options;
+    options.headless = true;
+    options.seed = 7;
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    if (engine) {
+        engine->world().log().setEcho(false);
+    } else {
+        std::fprintf(stderr, "engine: %s\n", error.c_str());
+    }
+    return engine;
+}
+
+// The mission's level objects as MainScene.json lays them out: for each level, the template
+// instances under it (by path), and the scene's props at the root.
+struct SceneLayout {
+    struct Instance {
+        std::string path;
+        std::string templateName;
+    };
+    std::vector<Instance> levels[kLevels + 1];
+    std::vector<Instance> roots;
+    std::size_t levelObjects[kLevels + 1] = {};
+};
+
+void collect(const nlohmann::json& o, const std::string& path,
+             std::vector<SceneLayout::Instance>& out, std::size_t& count) {
+    ++count;
+    if (o.contains("template")) {
+        out.push_back({path, o["template"].get<std::string>()});
+    }
+    for (const auto& c : o.value("children", nlohmann::json::array())) {
+        collect(c, path + "/" + c.value("name", ""), out, count);
+    }
+}
+
+SceneLayout readLayout() {
+    SceneLayout layout;
+    std::ifstream in(rc::assetsDirectory() / "scenes" / "MainScene.json");
+    nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    if (scene.is_discarded() || !scene.contains("objects")) {
+        return layout;
+    }
+    for (const auto& o : scene["objects"]) {
+        std::string name = o.value("name", "");
+        for (int n = 1; n <= kLevels; ++n) {
+            if (name == "Level" + std::to_string(n)) {
+                collect(o, name, layout.levels[n], layout.levelObjects[n]);
+            }
+        }
+        if (o.contains("template")) {
+            layout.roots.push_back({name, o["template"].get<std::string>()});
+        }
+    }
+    return layout;
+}
+
+// The level with the most objects under it.
+int busiestLevel(const SceneLayout& layout) {
+    int best = 1;
+    for (int n = 1; n <= kLevels; ++n) {
+        if (layout.levelObjects[n] > layout.levelObjects[best]) {
+            best = n;
+        }
+    }
+    return best;
+}
+
+// A running mission: MainScene at one level, the briefing continued, optionally multiplied.
+class Mission {
+public:
+    Mission(int level, int scale, int missiles)
+        : level_(level), scale_(scale), missiles_(missiles) {}
+
+    bool start() {
+        engine_ = makeEngine();
+        if (!engine_) {
+            return false;
+        }
+        rc::World& world = engine_->world();
+        engine_->prefs().setInt("CurrentLevel", level_);
+        engine_->prefs().setInt("Tutorial", 1);
+        if (!world.loadSceneNow("MainScene")) {
+            return false;
+        }
+        world.advance(kFrame);
+        if (rc::GameObject* go = world.findPath("HUD/Instructions/Continue_Btn");
+            go && go->activeInHierarchy()) {
+            engine_->input().click("HUD/Instructions/Continue_Btn", *go);
+        }
+        world.advance(kFrame);
+        if (scale_ > 1 || missiles_ > 0) {
+            library_ = std::make_unique<rc::AssetLibrary>(world);
+            std::string error;
+            if (!library_->open(rc::assetsDirectory(), error)) {
+                return false;
+            }
+            multiply();
+        }
+        for (int i = 0; i < kWarmFrames; ++i) {
+            frame();
+        }
+        return true;
+    }
+
+    // One frame, with the missile count kept up outside the measured part.
+    double frame() {
+        topUpMissiles();
+        auto t0 = Clock::now();
+        engine_->world().advance(kFrame);
+        return micros(Clock::now() - t0);
+    }
+
+    rc::World& world() { return engine_->world(); }
+    int objects() const { return static_cast<int>(engine_->world().objectCount()); }
+
+private:
+    rc::Vec3 near(rc::Vec3 p, float spread) {
+        rc::Random& r = engine_->world().random();
+        return {p.x + r.range(-spread, spread), p.y, p.z + r.range(-spread, spread)};
+    }
+
+    void copy(const std::string& path, const std::string& templateName,
+              bool (*keep)(rc::GameObject&)) {
+        rc::World& world = engine_->world();
+        rc::GameObject* original = world.findPath(path);
+        if (!original || !original->activeInHierarchy() || !keep(*original)) {
+            return;
+        }
+        rc::TemplateRef t = library_->templateRef(templateName);
+        if (!t) {
+            return;
+        }
+        rc::Vec3 at = original->transform().position();
+        for (int i = 1; i < scale_; ++i) {
+            world.instantiate(t, near(at, 25), original->transform().rotation());
+        }
+    }
+
+    void multiply() {
+        static const SceneLayout layout = readLayout();
+        if (scale_ > 1) {
+            for (const auto& inst : layout.levels[level_]) {
+                copy(inst.path, inst.templateName,
+                     [](rc::GameObject& o) { return o.tag() == "Enemy"; });
+            }
+            for (const auto& inst : layout.roots) {
+                copy(inst.path, inst.templateName,
+                     [](rc::GameObject& o) { return o.getComponent<DestroyProps>() != nullptr; });
+            }
+            for (rc::GameObject* root : engine_->world().roots()) {
+                for (auto* spawner : root->getComponentsInChildren<rc::TrafficSpawner>()) {
+                    spawner->maxCars *= scale_;
+                    spawner->spawnInterval /= static_cast<float>(scale_);
+                    spawner->carSpacing /= static_cast<float>(scale_);
+                }
+            }
+        }
+        missile_ = library_->templateRef("PlayerMissile");
+        if (rc::GameObject* player = engine_->world().findWithTag("Player")) {
+            centre_ = player->transform().position();
+        }
+    }
+
+    void topUpMissiles() {
+        if (!missile_) {
+            return;
+        }
+        rc::World& world = engine_->world();
+        std::erase_if(live_, [](const rc::Ref<rc::GameObject>& r) { return !r; });
+        while (static_cast<int>(live_.size()) < missiles_) {
+            rc::Vec3 at = near(centre_, 60);
+            at.y = 25;
+            rc::GameObject* m = world.instantiate(missile_, at, rc::Quat::identity());
+            if (!m) {
+                missile_ = nullptr;
+                return;
+            }
+            live_.push_back(rc::Ref<rc::GameObject>(m));
+        }
+    }
+
+    int level_, scale_, missiles_;
+    std::unique_ptr<rc::Engine> engine_;
+    std::unique_ptr<rc::AssetLibrary> library_;
+    rc::TemplateRef missile_;
+    rc::Vec3 centre_;
+    std::vector<rc::Ref<rc::GameObject>> live_;
+};
+
+bool haveMainScene() {
+    auto engine = makeEngine();
+    return engine && engine->world().sceneIndex("MainScene") >= 0;
+}
+
+// Frames of a running mission, each timed on its own; the mission restarts every window.
+void runFrames(benchmark::State& state, int scale, int missiles) {
+    if (!haveMainScene()) {
+        state.SkipWithError("no MainScene in the build list");
+        return;
+    }
+    const int level = busiestLevel(readLayout());
+    std::vector<double> samples;
+    std::unique_ptr<Mission> mission;
+    int left = 0, objects = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            mission = std::make_unique<Mission>(level, scale, missiles);
+            if (!mission->start()) {
+                state.SkipWithError("the mission did not start");
+                return;
+            }
+            objects = mission->objects();
+            left = kWindowFrames;
+            state.ResumeTiming();
+        }
+        double us = mission->frame();
+        state.SetIterationTime(us * 1e-6);
+        samples.push_back(us);
+        --left;
+    }
+    state.counters["level"] = level;
+    state.counters["objects"] = objects;
+    state.counters["median_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["frames"] = static_cast<double>(samples.size());
+}
+
+void MainSceneFrame(benchmark::State& state) {
+    runFrames(state, 1, 0);
+}
+// range(0): the multiple of the level's enemies, props and traffic, under 200 missiles.
+void StressFrame(benchmark::State& state) {
+    runFrames(state, static_cast<int>(state.range(0)), 200);
+}
+
+BENCHMARK(MainSceneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(StressFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+
+// Loading MainScene into a fresh engine: range(0) 0 = the first load in the process (parse and
+// compile the scene text, stage, commit, bake the navigation mesh), 1 = the scene loaded again
+// (the compiled scene and its baked mesh are kept).
+void MainSceneLoad(benchmark::State& state) {
+    if (!haveMainScene()) {
+        state.SkipWithError("no MainScene in the build list");
+        return;
+    }
+    const bool cached = state.range(0) == 1;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = makeEngine();
+        rc::World& world = engine->world();
+        engine->prefs().setInt("CurrentLevel", busiestLevel(readLayout()));
+        if (cached) {
+            world.loadSceneNow("MainScene");
+            world.loadSceneNow("Launch");
+        } else {
+            rc::NavMesh::forgetBuilds();
+        }
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        if (!world.loadSceneNow("MainScene")) {
+            state.SkipWithError("MainScene did not load");
+            return;
+        }
+        double us = micros(Clock::now() - t0);
+        state.SetIterationTime(us * 1e-6);
+        samples.push_back(us);
+        state.PauseTiming();
+        state.counters["objects"] = static_cast<double>(world.objectCount());
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = percentile(samples, 0.5) / 1000;
+}
+BENCHMARK(MainSceneLoad)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The scripted road through the headless runner, as CI runs it (no trace file). range(0):
+// 0 = a fresh process (the navigation mesh baked on the way), 1 = a later run (kept).
+void RoadRun(benchmark::State& state) {
+    const bool cold = state.range(0) == 0;
+    rc::RunOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.script = RC_SOURCE_DIR "/tests/e2e/road.script";
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (cold) {
+            rc::NavMesh::forgetBuilds();
+        }
+        auto t0 = Clock::now();
+        int rc = rc::runHeadless(options, out, err);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (rc != rc::kExitOk) {
+            state.SkipWithError(("the road run failed: " + err.str()).c_str());
+            return;
+        }
+        long frames = 0;
+        std::string report = out.str();
+        auto at = report.rfind("robot-city: ");
+        if (at == std::string::npos ||
+            std::sscanf(report.c_str() + at, "robot-city: %ld frames", &frames) != 1) {
+            state.SkipWithError("no frame count in the report");
+            return;
+        }
+        simulated += static_cast<double>(frames) / options.fps;
+    }
+    state.counters["game_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["realtime_x"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(RoadRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
