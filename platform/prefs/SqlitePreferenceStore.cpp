@@ -454,6 +454,36 @@ std::vector<fs::path> storeAndCompanions(const fs::path& file) {
     return paths;
 }
 
+// A new store is made under a temporary name and renamed into place once it is complete
+// (WAL mode and the schema written). Killed half-way, it leaves only that temporary file and
+// its journal, which hold nothing anyone wrote: the next start removes them.
+fs::path creationName(const fs::path& file) { return companion(file, ".creating"); }
+
+void removeInterruptedCreation(const fs::path& file) {
+    std::error_code ec;
+    fs::path temp = creationName(file);
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(companion(temp, suffix), ec);
+    }
+}
+
+void createAtomically(const fs::path& file) {
+    fs::path temp = creationName(file);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              run(db, "PRAGMA journal_mode=WAL") == SQLITE_OK && run(db, kSchema) == SQLITE_OK;
+    // Closing the last connection checkpoints the WAL into the file and removes it.
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, file, ec);
+    }
+    if (!ok || ec) {
+        // Left for the normal open, which reports why the directory cannot hold a store.
+        removeInterruptedCreation(file);
+    }
+}
+
 } // namespace
 
 PreferenceLoad SqlitePreferenceStore::load() {
@@ -468,6 +498,7 @@ PreferenceLoad SqlitePreferenceStore::load() {
     }
 
     const std::string stamp = timestamp();
+    removeInterruptedCreation(file_);
     Inspection found = inspect(file_);
     if (!found.damaged.empty()) {
         if (!setAside(storeAndCompanions(file_), stamp,
@@ -482,6 +513,10 @@ PreferenceLoad SqlitePreferenceStore::load() {
     }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file_, ec))) {
+            createAtomically(file_);
+        }
         auto c = std::make_unique<Connection>();
         Opened opened = openConnection(file_, *c, out);
         if (opened.verdict == Verdict::Open) {

@@ -440,11 +440,13 @@ TEST(SqliteStore, FullAndReadOnlyFileSystemAreReportedOnceAndCaughtUp) {
             EXPECT_EQ(run->getInt("Coins", 0), coins);
             EXPECT_TRUE(asideCopy(dir.path(), kStore).empty()) << "a full disk is not damage";
 
+            // How many writes the full disk held back depends on where SQLite's pages ran out.
+            const std::size_t kept = run->unsavedCount();
             fs::remove(dir / "filler");
             run->setInt("Tutorial", 1);
             EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
-            EXPECT_TRUE(
-                run.log.contains("preferences: writing works again; saved 3 kept value(s)"));
+            EXPECT_TRUE(run.log.contains("preferences: writing works again; saved " + std::to_string(kept + 1) +
+                                         " kept value(s)"));
         }
         ASSERT_EQ(mount(nullptr, mountPoint, nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
             << std::strerror(errno);
