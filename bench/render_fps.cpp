@@ -3,7 +3,10 @@
 // has; CI uses SDL's offscreen driver on Mesa's software renderer:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_render_fps
 
+#include "app/Engine.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -13,8 +16,11 @@
 #include "platform/ui/Text.h"
 #include "render/GameWindow.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -80,6 +86,70 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["drawCalls"] = window->lastDrawCalls();
 }
 BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The game's own busiest level in the window: MainScene on level 10 with its briefing
+// continued, as a player sees it. Reports the frame rate and the slowest frame once loaded.
+void BM_MainSceneWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    rc::RunOptions options;
+    options.headless = true; // saves in memory: the bench leaves the player's alone
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    if (!engine) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rc::World& world = engine->world();
+    rc::WindowConfig config;
+    config.width = 1280;
+    config.height = 720;
+    config.vsync = false;
+    config.pauseOnFocusLoss = false;
+    config.settingsFile = "/nonexistent/settings.json";
+    auto window = rc::GameWindow::open(world, config, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine->prefs().setInt("CurrentLevel", 10);
+    engine->prefs().setInt("Tutorial", 1);
+    if (!world.loadSceneNow("MainScene")) {
+        state.SkipWithError("no MainScene");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) { // shaders, meshes, fonts; the briefing starts typing
+        window->frame(1.0 / 60);
+    }
+    if (auto* ui = world.system<rc::UISystem>()) {
+        for (rc::GameObject* root : world.roots()) {
+            for (rc::Button* b : root->getComponentsInChildren<rc::Button>()) {
+                for (const auto& binding : b->onClick) {
+                    if (binding.handler == "Continue") {
+                        ui->clickObject(b->gameObject());
+                    }
+                }
+            }
+        }
+    }
+    for (int i = 0; i < 60; ++i) { // the controls come up: their first draw makes their fonts
+        window->frame(1.0 / 60);
+    }
+    std::vector<double> frameMs;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        window->frame(1.0 / 60);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    double worst = frameMs.empty() ? 0 : frameMs.back();
+    state.counters["p99_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() * 99 / 100];
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["worst_ms"] = worst;
+    state.counters["drawCalls"] = window->lastDrawCalls();
+}
+BENCHMARK(BM_MainSceneWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 } // namespace
 
