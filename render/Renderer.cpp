@@ -218,7 +218,33 @@ struct Renderer::Item {
     Color color;
     const GpuMesh* mesh;
     bool castShadows;
+    Vec3 center;          // of a sphere round the shape, world space
+    float radius = 0;
+    bool inView = true;   // touches the camera's frustum
+    bool inShadow = true; // touches the sun's shadow box
 };
+
+namespace {
+
+// True when a sphere touches the volume a view-projection matrix maps to clip space: its
+// six planes are row 3 plus or minus rows 0, 1 and 2 (column-major at(row, col)).
+bool sphereInFrustum(const Mat4& viewProj, Vec3 c, float r) {
+    for (int row = 0; row < 3; ++row) {
+        for (float sign : {1.0f, -1.0f}) {
+            float a = viewProj.at(3, 0) + sign * viewProj.at(row, 0);
+            float b = viewProj.at(3, 1) + sign * viewProj.at(row, 1);
+            float d = viewProj.at(3, 2) + sign * viewProj.at(row, 2);
+            float w = viewProj.at(3, 3) + sign * viewProj.at(row, 3);
+            float len = std::sqrt(a * a + b * b + d * d);
+            if (len > 0 && (a * c.x + b * c.y + d * c.z + w) / len < -r) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 Renderer::Renderer() = default;
 
@@ -289,6 +315,15 @@ void Renderer::gather(const SceneSnapshot& scene, std::vector<Item>& items) cons
             item.color = r->color;
             item.mesh = &meshes_->get(r->shape, capsuleHeight);
             item.castShadows = r->castShadows && r->shape != MeshShape::Plane;
+            // The meshes fit in a unit cube (a capsule is capsuleHeight long): a sphere of half
+            // the cube's diagonal, scaled by the longest axis of the model matrix.
+            float longest = 0;
+            for (int col = 0; col < 3; ++col) {
+                Vec3 axis{item.model.at(0, col), item.model.at(1, col), item.model.at(2, col)};
+                longest = std::max(longest, axis.magnitude());
+            }
+            item.center = item.model.transformPoint(Vec3::zero());
+            item.radius = 0.8661f * longest * std::max(1.0f, capsuleHeight * 0.5f);
             items.push_back(item);
         }
     }
@@ -300,8 +335,8 @@ void Renderer::drawItems(const std::vector<Item>& items, bool shadowPass, bool t
     GLint normal = uniform(program, "uNormal");
     GLint color = uniform(program, "uColor");
     for (const Item& it : items) {
-        if (shadowPass ? !it.castShadows || it.color.a < 0.5f
-                       : (it.color.a < 0.999f) != transparent) {
+        if (shadowPass ? !it.castShadows || it.color.a < 0.5f || !it.inShadow
+                       : (it.color.a < 0.999f) != transparent || !it.inView) {
             continue;
         }
         glUniformMatrix4fv(model, 1, GL_FALSE, it.model.data());
@@ -339,6 +374,11 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
 
     Vec3 focus = eye_ + (rot * Vec3::forward()) * 18.0f;
     lightViewProj_ = ShadowPass::lightViewProjection(focus, kSunDirection, 35);
+    // Shapes outside the view (or the shadow box) cost a draw call and show nothing.
+    for (Item& it : items) {
+        it.inView = sphereInFrustum(viewProj_, it.center, it.radius);
+        it.inShadow = sphereInFrustum(lightViewProj_, it.center, it.radius);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
