@@ -3,8 +3,6 @@
 #include "app/DemoScenes.h"
 #include "game/GameRegistry.h"
 #include "game/menus/SplashScreen.h"
-#include "game/menus/SplashScreen.h"
-#include "platform/ui/MeshRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -20,9 +18,13 @@
 #include "platform/prefs/Settings.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/services/Services.h"
+#include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 
 #ifndef ROBOT_CITY_ASSETS
 #define ROBOT_CITY_ASSETS "assets"
@@ -37,6 +39,60 @@ std::filesystem::path assetsDirectory() {
     }
     return ROBOT_CITY_ASSETS;
 }
+
+std::filesystem::path navMeshDirectory() {
+    return assetsDirectory() / "nav";
+}
+
+std::optional<std::string> bakedMeshFileName(const std::string& sceneName) {
+    if (sceneName.empty() || sceneName.size() > 64) {
+        return std::nullopt;
+    }
+    for (char c : sceneName) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!plain) {
+            return std::nullopt;
+        }
+    }
+    return sceneName + ".navmesh";
+}
+
+namespace {
+
+// The baked meshes found in the folder when the engine starts, by file name: a scene's bake is
+// looked up in this list, never opened by a path made from its name.
+BakedMeshSource bakedMeshes(World& world, const std::filesystem::path& folder) {
+    std::map<std::string, std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".navmesh") {
+            files.emplace(entry.path().filename().string(), entry.path());
+        }
+    }
+    return [&world, files = std::move(files)](int index) -> std::vector<unsigned char> {
+        const auto& list = world.buildList();
+        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+            return {};
+        }
+        const auto name = bakedMeshFileName(list[static_cast<std::size_t>(index)].name);
+        const auto it = name ? files.find(*name) : files.end();
+        if (it == files.end()) {
+            return {};
+        }
+        std::ifstream in(it->second, std::ios::binary | std::ios::ate);
+        std::vector<unsigned char> bytes(
+            static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size()))) {
+            return {};
+        }
+        return bytes;
+    };
+}
+
+} // namespace
 
 void registerEngineComponents(Registry& registry) {
     registerPhysicsComponents(registry);
@@ -66,7 +122,8 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
         std::error_code ec;
         std::filesystem::create_directories(dataDirectory(), ec);
         if (ec) {
-            error = "cannot use the data directory " + dataDirectory().string() + ": " + ec.message();
+            error =
+                "cannot use the data directory " + dataDirectory().string() + ": " + ec.message();
             return nullptr;
         }
         store = SqlitePreferenceStore::inDirectory(dataDirectory());
@@ -83,8 +140,10 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     world.addSystem<AudioSystem>(world);
     world.addSystem<Services>(world);
     std::filesystem::path assets = assetsDirectory();
-    world.addSystem<Settings>(assets / "settings.json", configDirectory() / "settings.json", world.log());
-    engine->prefs_ = &world.addSystem<GamePreferences>(std::move(store), world.trace(), world.log());
+    world.addSystem<Settings>(assets / "settings.json", configDirectory() / "settings.json",
+                              world.log());
+    engine->prefs_ =
+        &world.addSystem<GamePreferences>(std::move(store), world.trace(), world.log());
     engine->input_ = std::make_unique<PlatformScriptInput>(world);
 
     registerEngineComponents(world.registry());
@@ -103,6 +162,8 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
         for (auto [a, b] : engine->assets_->separatedLayers()) {
             physics->setLayerCollision(a, b, false);
         }
+        // Scenes with a current baked mesh load it instead of building theirs.
+        world.system<NavigationSystem>()->setBakedMeshes(bakedMeshes(world, assets / "nav"));
     } else {
         world.setBuildList(demoBuildList());
     }

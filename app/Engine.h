@@ -5,11 +5,12 @@
 
 #include "app/Options.h"
 #include "app/ScriptInput.h"
-#include "platform/prefs/Preferences.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rc {
@@ -20,6 +21,11 @@ class AssetLibrary;
 
 // Where the game's content is read from (the source tree's assets/ unless moved).
 std::filesystem::path assetsDirectory();
+// The baked navigation meshes shipped with the content: <assets>/nav/.
+std::filesystem::path navMeshDirectory();
+// The file name of a scene's baked mesh in that folder: the scene's name with ".navmesh", for
+// a name of letters, digits, '_' and '-' only (none otherwise: such a scene is always built).
+std::optional<std::string> bakedMeshFileName(const std::string& sceneName);
 // Every component type of the engine and the game, for scene files, buttons and delayed calls.
 void registerEngineComponents(Registry& registry);
 
@@ -32,6 +38,8 @@ public:
     World& world() { return *world_; }
     GamePreferences& prefs() { return *prefs_; }
     ScriptInput& input() { return *input_; }
+    // Whether the scenes come from the content's build list (not the demo built in code).
+    bool hasContent() const { return assets_ != nullptr; }
 
 private:
     Engine() = default;

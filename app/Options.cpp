@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 namespace rc {
@@ -38,6 +38,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             ->check(CLI::Range(0.0, 1e6));
     app.add_flag("--autopilot", options.autopilot,
                  "The robot plays by itself: menus, missions, fights, transforms, round again");
+    app.add_flag("--bake-navmesh", options.bakeNavMesh,
+                 "Bake the navigation mesh of every scene with walkable ground into assets/nav/, "
+                 "list the files written and exit (run it after regenerating the content)");
     app.add_option("--data-dir", options.dataDir,
                    "Keep the saves in this directory instead of the XDG data directory");
     auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,
@@ -83,11 +86,12 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         return kExitUsage;
     }
     // CLI11 takes an empty argument ("") as a value; none of these has a meaning empty.
-    const std::pair<const char*, const std::string*> named[] = {{"--scene", &options.scene},
-                                                                {"--script", &options.script},
-                                                                {"--trace", &options.trace},
-                                                                {"--data-dir", &options.dataDir},
-                                                                {"--screenshot", &options.screenshot}};
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--scene", &options.scene},
+        {"--script", &options.script},
+        {"--trace", &options.trace},
+        {"--data-dir", &options.dataDir},
+        {"--screenshot", &options.screenshot}};
     for (const auto& [flag, value] : named) {
         if (app.count(flag) > 0 && value->empty()) {
             err << "robot-city: " << flag << " needs a value\n";

@@ -19,11 +19,12 @@ struct RunOptions {
     bool secondsGiven = false; // with a script the run has no time limit unless asked
     std::string dataDir;       // empty: the XDG data directory
     bool autopilot = false;    // the game plays itself (Autopilot.h)
+    bool bakeNavMesh = false;  // bake each scene's navigation mesh into assets/nav/ and exit
     // The window (ignored headless).
     bool fullscreen = false;
-    bool windowed = false;        // -w: a window even where fullscreen would be the default
-    int width = 0, height = 0;    // 0: the default size for the display
-    std::string screenshot;       // play --seconds of fixed frames, write this PNG, exit
+    bool windowed = false;     // -w: a window even where fullscreen would be the default
+    int width = 0, height = 0; // 0: the default size for the display
+    std::string screenshot;    // play --seconds of fixed frames, write this PNG, exit
 };
 
 inline constexpr int kExitOk = 0;

@@ -2,6 +2,7 @@
 // has the window front end); --headless runs the fixed-frame runner.
 
 #include "app/Engine.h"
+#include "app/NavMeshBake.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     rc::RunOptions options;
     if (auto code = rc::parseCommandLine(argc, argv, options, std::cout, std::cerr)) {
         return *code;
+    }
+    if (options.bakeNavMesh) {
+        return rc::bakeNavMeshes(options, std::cout, std::cerr);
     }
 #ifdef RC_HAVE_WINDOW
     if (!options.headless) {

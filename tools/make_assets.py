@@ -8,6 +8,11 @@ assets/templates/*.json, from the tables below.
 The output is deterministic (sorted keys, 2-space indent, stable ids), so a change to a table
 shows up as a small diff of the JSON the game loads. Component and field names are the ones the
 code registers; the loader reports any mismatch with the file and the JSON path.
+
+This script writes the JSON only. The navigation meshes are baked from the scenes by the game:
+after regenerating the content, run `robot-city --bake-navmesh` (it rewrites assets/nav/*.navmesh)
+and ship those files with the JSON. A stale bake still works (the scene builds its mesh on load
+and logs one line), but loads slowly, and the content tests fail until it is baked again.
 """
 
 import json

@@ -9,6 +9,7 @@
 #include <Recast.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -215,13 +216,20 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& cfg, Heightfield& hf, i
     return data;
 }
 
+// Built tiles as Detour made them: dtNavMesh::addTile writes its links into the data it is
+// given, so a mesh is made again (or baked) from these copies, never from a live mesh.
+struct TileSet {
+    dtNavMeshParams params;
+    std::vector<std::vector<unsigned char>> tiles;
+    int polys = 0;
+};
+
 // The last few meshes built in this process, by their exact input: the game comes back to the
 // same scene for every mission, and its mesh is the same each time.
 struct CachedMesh {
     std::vector<float> input;
-    dtNavMeshParams params;
-    std::vector<std::vector<unsigned char>> tiles;
-    int polys = 0;
+    std::uint64_t hash = 0;
+    std::shared_ptr<const TileSet> set;
 };
 constexpr std::size_t kCachedMeshes = 4;
 std::mutex cacheMutex;
@@ -245,6 +253,115 @@ std::vector<float> cacheInput(const NavGeometry& g, const NavMeshSettings& s) {
     return in;
 }
 
+// FNV-1a over 32-bit words: a change to any one word always changes the result, which is what
+// telling a stale bake from a current one needs.
+struct WordHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(std::uint32_t v) { h = (h ^ v) * 1099511628211ull; }
+    void add(float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof(bits));
+        add(bits);
+    }
+    void add(const unsigned char* p, std::size_t n) {
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, p + i, sizeof(word));
+            add(word);
+        }
+        for (; i < n; ++i) {
+            add(static_cast<std::uint32_t>(p[i]));
+        }
+    }
+};
+
+// The baked file. Fields are written in the machine's own byte order, like Detour's tile data
+// inside it; the game only runs on little-endian machines.
+static_assert(std::endian::native == std::endian::little);
+constexpr char kBakedMagic[8] = {'R', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t kBakedVersion = 1;
+
+struct ByteWriter {
+    std::vector<unsigned char> out;
+    template <class T> void put(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), p, p + sizeof(T));
+    }
+};
+
+struct ByteReader {
+    std::span<const unsigned char> in;
+    std::size_t at = 0;
+    bool ok = true;
+    template <class T> T get() {
+        T v{};
+        if (!ok || in.size() - at < sizeof(T)) {
+            ok = false;
+            return v;
+        }
+        std::memcpy(&v, in.data() + at, sizeof(T));
+        at += sizeof(T);
+        return v;
+    }
+};
+
+void putSettings(ByteWriter& w, const NavMeshSettings& s) {
+    for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentClimb,
+                    s.maxSlopeDegrees}) {
+        w.put(f);
+    }
+    w.put(static_cast<std::int32_t>(s.tileCells));
+}
+
+NavMeshSettings getSettings(ByteReader& r) {
+    NavMeshSettings s;
+    for (float* f : {&s.cellSize, &s.cellHeight, &s.agentRadius, &s.agentHeight, &s.agentClimb,
+                     &s.maxSlopeDegrees}) {
+        *f = r.get<float>();
+    }
+    s.tileCells = r.get<std::int32_t>();
+    return s;
+}
+
+bool sameSettings(const NavMeshSettings& a, const NavMeshSettings& b) {
+    return a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+           a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
+           a.agentClimb == b.agentClimb && a.maxSlopeDegrees == b.maxSlopeDegrees &&
+           a.tileCells == b.tileCells;
+}
+
+// Whether a blob is whole Detour tile data of this Detour version: its header's counts
+// account for exactly its size (the layout dtNavMesh::addTile reads).
+bool wholeTile(const std::vector<unsigned char>& data) {
+    if (data.size() < sizeof(dtMeshHeader)) {
+        return false;
+    }
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof(h));
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
+        return false;
+    }
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts) {
+        if (c < 0 || c > (1 << 20)) {
+            return false;
+        }
+    }
+    auto bytes = [](std::size_t size, int count) {
+        return (size * static_cast<std::size_t>(count) + 3) & ~std::size_t{3};
+    };
+    const std::size_t total =
+        bytes(sizeof(dtMeshHeader), 1) + bytes(sizeof(float) * 3, h.vertCount) +
+        bytes(sizeof(dtPoly), h.polyCount) + bytes(sizeof(dtLink), h.maxLinkCount) +
+        bytes(sizeof(dtPolyDetail), h.detailMeshCount) +
+        bytes(sizeof(float) * 3, h.detailVertCount) + bytes(4, h.detailTriCount) +
+        bytes(sizeof(dtBVNode), h.bvNodeCount) +
+        bytes(sizeof(dtOffMeshConnection), h.offMeshConCount);
+    return total == data.size();
+}
+
 using nav::fromArray;
 using nav::toArray;
 
@@ -256,6 +373,8 @@ struct NavMesh::Detour {
     dtQueryFilter filter;
     int tiles = 0;
     int polys = 0;
+    std::uint64_t inputHash = 0;
+    std::shared_ptr<const TileSet> source; // for baking
 
     Detour() {
         filter.setIncludeFlags(kWalkFlag);
@@ -267,7 +386,55 @@ struct NavMesh::Detour {
     }
     Detour(const Detour&) = delete;
     Detour& operator=(const Detour&) = delete;
+
+    // A mesh made of copies of the set's tiles; null when Detour refuses them.
+    static std::unique_ptr<Detour> from(std::shared_ptr<const TileSet> set, std::uint64_t hash) {
+        auto detour = std::make_unique<Detour>();
+        detour->mesh = dtAllocNavMesh();
+        detour->query = dtAllocNavMeshQuery();
+        if (!detour->mesh || !detour->query || dtStatusFailed(detour->mesh->init(&set->params))) {
+            return nullptr;
+        }
+        for (const auto& tile : set->tiles) {
+            const int size = static_cast<int>(tile.size());
+            auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+            if (!data) {
+                return nullptr;
+            }
+            std::memcpy(data, tile.data(), tile.size());
+            if (dtStatusFailed(detour->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                dtFree(data);
+                return nullptr;
+            }
+            detour->tiles += 1;
+        }
+        if (dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
+            return nullptr;
+        }
+        detour->polys = set->polys;
+        detour->inputHash = hash;
+        detour->source = std::move(set);
+        return detour;
+    }
 };
+
+std::uint64_t navInputHash(const NavGeometry& g, const NavMeshSettings& s) {
+    // The same words, in the same order, as the kept builds' key (cacheInput).
+    WordHash h;
+    for (float f :
+         {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlopeDegrees,
+          static_cast<float>(s.tileCells), static_cast<float>(g.walkable.size())}) {
+        h.add(f);
+    }
+    for (const auto* list : {&g.walkable, &g.obstacles}) {
+        for (const Vec3& v : *list) {
+            h.add(v.x);
+            h.add(v.y);
+            h.add(v.z);
+        }
+    }
+    return h.h;
+}
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
@@ -300,7 +467,8 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
         return false;
     }
     std::vector<float> input = cacheInput(geometry, settings);
-    if (restore(input)) {
+    const std::uint64_t inputHash = navInputHash(geometry, settings);
+    if (restore(input, inputHash)) {
         return true;
     }
 
@@ -374,7 +542,8 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
     if (!detour->mesh || !detour->query) {
         return false;
     }
-    dtNavMeshParams navParams;
+    auto set = std::make_shared<TileSet>();
+    dtNavMeshParams& navParams = set->params;
     std::memset(&navParams, 0, sizeof(navParams));
     toArray(lo, navParams.orig);
     navParams.tileWidth = tileWorld;
@@ -422,7 +591,6 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
         float x = 0, z = 0;              // the tile's corner
     };
     std::vector<Built> built;
-    std::vector<std::vector<unsigned char>> tileCopies;
     std::unordered_multimap<std::uint64_t, std::size_t> builtByHash;
 
     rcContext ctx(false);
@@ -481,15 +649,18 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
             const dtMeshHeader* header = reinterpret_cast<const dtMeshHeader*>(data);
             detour->tiles += 1;
             detour->polys += header->polyCount;
-            tileCopies.push_back(std::move(copy));
+            set->tiles.push_back(std::move(copy));
         }
     }
     if (detour->tiles == 0 || dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
         return false;
     }
+    set->polys = detour->polys;
+    detour->inputHash = inputHash;
+    detour->source = set;
     detour_ = std::move(detour);
     std::lock_guard lock(cacheMutex);
-    cache.push_front({std::move(input), navParams, std::move(tileCopies), detour_->polys});
+    cache.push_front({std::move(input), inputHash, std::move(set)});
     if (cache.size() > kCachedMeshes) {
         cache.pop_back();
     }
@@ -501,37 +672,136 @@ void NavMesh::forgetBuilds() {
     cache.clear();
 }
 
-bool NavMesh::restore(const std::vector<float>& input) {
-    std::lock_guard lock(cacheMutex);
-    auto it = std::find_if(cache.begin(), cache.end(),
-                           [&](const CachedMesh& m) { return m.input == input; });
-    if (it == cache.end()) {
-        return false;
-    }
-    auto detour = std::make_unique<Detour>();
-    detour->mesh = dtAllocNavMesh();
-    detour->query = dtAllocNavMeshQuery();
-    if (!detour->mesh || !detour->query || dtStatusFailed(detour->mesh->init(&it->params))) {
-        return false;
-    }
-    for (const auto& tile : it->tiles) {
-        const int size = static_cast<int>(tile.size());
-        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        if (!data) {
+bool NavMesh::restore(const std::vector<float>& input, std::uint64_t inputHash) {
+    std::shared_ptr<const TileSet> set;
+    {
+        std::lock_guard lock(cacheMutex);
+        auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedMesh& m) {
+            return m.hash == inputHash && m.input == input;
+        });
+        if (it == cache.end()) {
             return false;
         }
-        std::memcpy(data, tile.data(), tile.size());
-        if (dtStatusFailed(detour->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-            dtFree(data);
+        set = it->set;
+    }
+    detour_ = Detour::from(std::move(set), inputHash);
+    return detour_ != nullptr;
+}
+
+std::uint64_t NavMesh::inputHash() const {
+    return detour_ ? detour_->inputHash : 0;
+}
+
+std::vector<unsigned char> NavMesh::bakedBytes() const {
+    if (!detour_ || !detour_->source) {
+        return {};
+    }
+    const TileSet& set = *detour_->source;
+    ByteWriter payload;
+    const dtNavMeshParams& p = set.params;
+    for (float f : {p.orig[0], p.orig[1], p.orig[2], p.tileWidth, p.tileHeight}) {
+        payload.put(f);
+    }
+    payload.put(static_cast<std::int32_t>(p.maxTiles));
+    payload.put(static_cast<std::int32_t>(p.maxPolys));
+    payload.put(static_cast<std::int32_t>(set.polys));
+    payload.put(static_cast<std::uint32_t>(set.tiles.size()));
+    for (const auto& tile : set.tiles) {
+        payload.put(static_cast<std::uint32_t>(tile.size()));
+        payload.out.insert(payload.out.end(), tile.begin(), tile.end());
+    }
+    WordHash check;
+    check.add(payload.out.data(), payload.out.size());
+
+    ByteWriter file;
+    file.put(kBakedMagic);
+    file.put(kBakedVersion);
+    putSettings(file, settings_);
+    file.put(detour_->inputHash);
+    file.put(static_cast<std::uint64_t>(payload.out.size()));
+    file.put(check.h);
+    file.out.insert(file.out.end(), payload.out.begin(), payload.out.end());
+    return std::move(file.out);
+}
+
+bool NavMesh::loadBaked(std::span<const unsigned char> bytes, std::uint64_t inputHash,
+                        const NavMeshSettings& settings, std::string& problem) {
+    ByteReader r{bytes};
+    const auto magic = r.get<std::array<char, sizeof(kBakedMagic)>>();
+    if (!r.ok || std::memcmp(magic.data(), kBakedMagic, sizeof(kBakedMagic)) != 0) {
+        problem = "not a baked navigation mesh";
+        return false;
+    }
+    const auto version = r.get<std::uint32_t>();
+    const NavMeshSettings baked = getSettings(r);
+    const auto hash = r.get<std::uint64_t>();
+    const auto payloadSize = r.get<std::uint64_t>();
+    const auto check = r.get<std::uint64_t>();
+    if (!r.ok) {
+        problem = "truncated";
+        return false;
+    }
+    if (version != kBakedVersion) {
+        problem = "format version " + std::to_string(version) + ", this build reads " +
+                  std::to_string(kBakedVersion);
+        return false;
+    }
+    if (!sameSettings(baked, settings)) {
+        problem = "stale: baked with other settings";
+        return false;
+    }
+    if (hash != inputHash) {
+        problem = "stale: baked from other geometry";
+        return false;
+    }
+    if (bytes.size() - r.at != payloadSize) {
+        problem = bytes.size() - r.at < payloadSize ? "truncated" : "damaged (extra bytes)";
+        return false;
+    }
+    WordHash actual;
+    actual.add(bytes.data() + r.at, bytes.size() - r.at);
+    if (actual.h != check) {
+        problem = "damaged (checksum)";
+        return false;
+    }
+
+    auto set = std::make_shared<TileSet>();
+    std::memset(&set->params, 0, sizeof(set->params));
+    for (float* f : {&set->params.orig[0], &set->params.orig[1], &set->params.orig[2],
+                     &set->params.tileWidth, &set->params.tileHeight}) {
+        *f = r.get<float>();
+    }
+    set->params.maxTiles = r.get<std::int32_t>();
+    set->params.maxPolys = r.get<std::int32_t>();
+    set->polys = r.get<std::int32_t>();
+    const auto count = r.get<std::uint32_t>();
+    for (std::uint32_t i = 0; r.ok && i < count; ++i) {
+        const auto size = r.get<std::uint32_t>();
+        if (!r.ok || bytes.size() - r.at < size) {
+            r.ok = false;
+            break;
+        }
+        const unsigned char* at = bytes.data() + r.at;
+        std::vector<unsigned char> tile(at, at + size);
+        r.at += size;
+        if (!wholeTile(tile)) {
+            problem = "damaged (tile " + std::to_string(i) + ")";
             return false;
         }
-        detour->tiles += 1;
+        set->tiles.push_back(std::move(tile));
     }
-    detour->polys = it->polys;
-    if (dtStatusFailed(detour->query->init(detour->mesh, kQueryNodes))) {
+    if (!r.ok || r.at != bytes.size() || set->tiles.empty() || set->params.maxTiles <= 0 ||
+        set->params.maxPolys <= 0) {
+        problem = "damaged (layout)";
+        return false;
+    }
+    auto detour = Detour::from(std::move(set), inputHash);
+    if (!detour) {
+        problem = "damaged (Detour refused the tiles)";
         return false;
     }
     detour_ = std::move(detour);
+    settings_ = settings;
     return true;
 }
 

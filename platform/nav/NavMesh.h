@@ -7,11 +7,19 @@
 // stays within Detour's per-tile limits; the build is single-threaded and deterministic. Tiles
 // with the same solid are built once, and the last few meshes are kept for a rebuild from the
 // same input (the same scene loaded again).
+//
+// A built mesh can be written out as bytes (bakedBytes) and loaded again from them (loadBaked)
+// instead of building: the game ships each scene's mesh baked ahead of time. The bytes carry
+// the settings and the hash of the input they were built from, so a bake that no longer fits
+// its scene is refused rather than loaded.
 
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -34,6 +42,9 @@ struct NavGeometry {
     std::vector<Vec3> walkable;
     std::vector<Vec3> obstacles;
 };
+
+// A 64-bit hash of a build's exact input: every vertex, bit for bit, and the settings.
+std::uint64_t navInputHash(const NavGeometry& geometry, const NavMeshSettings& settings);
 
 class NavMesh {
 public:
@@ -65,13 +76,24 @@ public:
     // Forgets the meshes kept from earlier builds (a benchmark's cold start).
     static void forgetBuilds();
 
+    // The mesh as a baked file: a header (magic, format version, settings, the input hash),
+    // then Detour's tile data. Empty for an empty mesh or one that was not built here.
+    std::vector<unsigned char> bakedBytes() const;
+    // Replaces the mesh with a baked one when the bytes are whole and were baked from the input
+    // with this hash and these settings. Otherwise the mesh is left as it was and problem says
+    // why (not a baked mesh, truncated, damaged, stale).
+    bool loadBaked(std::span<const unsigned char> bytes, std::uint64_t inputHash,
+                   const NavMeshSettings& settings, std::string& problem);
+    // The hash of the input this mesh was built or baked from (0 when empty).
+    std::uint64_t inputHash() const;
+
     // For the navigation system's crowd; null on an empty mesh.
     dtNavMesh* detourMesh() const;
     dtNavMeshQuery* detourQuery() const;
 
 private:
     // The mesh of an earlier build with this exact input (geometry and settings), if kept.
-    bool restore(const std::vector<float>& input);
+    bool restore(const std::vector<float>& input, std::uint64_t inputHash);
 
     struct Detour;
     std::unique_ptr<Detour> detour_;

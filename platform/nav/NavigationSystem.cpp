@@ -1,7 +1,7 @@
 #include "platform/nav/NavigationSystem.h"
-#include "platform/nav/DetourArrays.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/nav/DetourArrays.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 
@@ -115,7 +115,36 @@ std::size_t NavigationSystem::crowdSize() const {
 }
 
 void NavigationSystem::onSceneLoaded() {
-    rebuild();
+    loadSceneMesh();
+}
+
+bool NavigationSystem::loadSceneMesh() {
+    const int scene = world_.activeSceneIndex();
+    if (!baked_ || scene < 0) {
+        return rebuild();
+    }
+    NavGeometry geometry = gatherGeometry();
+    if (geometry.walkable.empty()) {
+        return rebuild(geometry);
+    }
+    const std::vector<unsigned char> bytes = baked_(scene);
+    std::string problem = "missing";
+    if (!bytes.empty()) {
+        for (NavMeshAgent* a : agents_) {
+            a->crowdIndex_ = -1;
+        }
+        crowd_.reset();
+        if (mesh_.loadBaked(bytes, navInputHash(geometry, settings_), settings_, problem)) {
+            origin_ = NavMeshOrigin::Baked;
+            resetCrowd(std::max(kInitialCapacity, static_cast<int>(agents_.size()) * 2));
+            return true;
+        }
+    }
+    if (reportedScenes_.insert(scene).second) {
+        world_.log().info("navigation: the baked mesh of scene \"" + world_.activeSceneName() +
+                          "\" is " + problem + "; building it (robot-city --bake-navmesh)");
+    }
+    return rebuild(geometry);
 }
 
 NavGeometry NavigationSystem::gatherGeometry() const {
@@ -145,6 +174,7 @@ bool NavigationSystem::rebuild(const NavGeometry& geometry) {
     }
     crowd_.reset();
     const bool built = mesh_.build(geometry, settings_);
+    origin_ = NavMeshOrigin::Built;
     if (!built) {
         if (!geometry.walkable.empty()) {
             world_.log().error("navigation: no walkable ground came out of the scene's colliders");

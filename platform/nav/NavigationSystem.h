@@ -4,19 +4,30 @@
 //
 // When a scene has loaded the mesh is built from the colliders that are active and enabled
 // and marked NavArea::Walkable (the ground) or NavArea::Obstacle (cut out of the ground).
-// rebuild() builds it again on demand. Every physics step (after the behaviours' own
+// A scene may come with its mesh baked ahead of time (setBakedMeshes): when the baked mesh was
+// made from exactly the geometry gathered now, its tiles are loaded instead of building; when
+// it is missing, stale or damaged the mesh is built as usual and one line says so (once per
+// scene). rebuild() builds it again on demand. Every physics step (after the behaviours' own
 // onPhysicsStep) the crowd moves by the fixed step and each agent's object is placed where
 // its agent went; the step is deterministic.
 
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace rc {
 
 class NavMeshAgent;
+
+// The baked mesh bytes shipped for a build-list scene (by index), or empty when it has none.
+using BakedMeshSource = std::function<std::vector<unsigned char>(int sceneIndex)>;
+
+// Where the running scene's mesh came from.
+enum class NavMeshOrigin { None, Baked, Built };
 
 class NavigationSystem : public WorldSystem {
 public:
@@ -32,6 +43,10 @@ public:
     bool rebuild(const NavGeometry& geometry);
     // The triangles rebuild() would use: the marked colliders' shapes in world space.
     NavGeometry gatherGeometry() const;
+
+    // Scene loads look here for a baked mesh first (a null source: always build).
+    void setBakedMeshes(BakedMeshSource source) { baked_ = std::move(source); }
+    NavMeshOrigin meshOrigin() const { return mesh_.empty() ? NavMeshOrigin::None : origin_; }
 
     const NavMesh& mesh() const { return mesh_; }
     bool hasMesh() const { return !mesh_.empty(); }
@@ -53,6 +68,7 @@ private:
     void setStopped(NavMeshAgent& agent, bool stopped);
     void warp(NavMeshAgent& agent, Vec3 position);
 
+    bool loadSceneMesh();
     void resetCrowd(int capacity);
     bool joinCrowd(NavMeshAgent& agent);
     void leaveCrowd(NavMeshAgent& agent);
@@ -64,6 +80,9 @@ private:
     World& world_;
     NavMeshSettings settings_;
     NavMesh mesh_;
+    NavMeshOrigin origin_ = NavMeshOrigin::None;
+    BakedMeshSource baked_;
+    std::set<int> reportedScenes_; // scenes whose baked mesh could not be used, said once
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
 };

@@ -1,5 +1,9 @@
 // The executable's command line, run as a child process.
 
+#include "app/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -106,4 +110,34 @@ TEST(CommandLine, ScriptExitCodesReachTheShell) {
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr(":1: expect scene Demo2"));
     std::filesystem::remove(script);
+}
+
+// The bake writes each scene's mesh into the content it was pointed at, and an engine on that
+// content then loads it instead of building.
+TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
+    namespace fs = std::filesystem;
+    const fs::path content = ::testing::TempDir() + "rc_cli_bake_" + std::to_string(getpid());
+    fs::remove_all(content);
+    fs::copy(rc::assetsDirectory(), content, fs::copy_options::recursive);
+    fs::remove_all(content / "nav");
+    ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
+
+    Result r = runRobotCity({"--bake-navmesh"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("wrote " + (content / "nav" / "MainScene.navmesh").string()));
+    EXPECT_THAT(r.out, HasSubstr("robot-city: baked "));
+    EXPECT_GT(fs::file_size(content / "nav" / "MainScene.navmesh"), 1000u);
+
+    rc::RunOptions options;
+    options.headless = true;
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    ASSERT_TRUE(engine) << error;
+    engine->world().log().setEcho(false);
+    ASSERT_TRUE(engine->world().loadSceneNow("MainScene"));
+    EXPECT_EQ(engine->world().system<rc::NavigationSystem>()->meshOrigin(),
+              rc::NavMeshOrigin::Baked);
+
+    unsetenv("ROBOT_CITY_ASSETS");
+    fs::remove_all(content);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/files/AssetLibrary.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/ui/MeshRenderer.h"
 
 #include <cstdlib>
@@ -315,6 +316,34 @@ TEST_F(Assets, EveryLevelIsWinnableAndHarderThanTheLast) {
         lastKills = f["enemies"];
     }
     EXPECT_EQ(levels, 10);
+}
+
+// Every scene with walkable ground ships a baked navigation mesh made from exactly the
+// geometry it loads with; otherwise each load of it builds the mesh (hundreds of ms).
+TEST(ShippedNavMeshes, EverySceneWithGroundHasACurrentBake) {
+    rc::RunOptions options;
+    options.headless = true;
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    ASSERT_TRUE(engine) << error;
+    ASSERT_TRUE(engine->hasContent());
+    rc::World& world = engine->world();
+    world.log().setEcho(false);
+    auto* nav = world.system<rc::NavigationSystem>();
+    int baked = 0;
+    const std::vector<rc::SceneEntry> scenes = world.buildList();
+    for (const rc::SceneEntry& scene : scenes) {
+        ASSERT_TRUE(world.loadSceneNow(scene.name)) << scene.name;
+        if (!nav->hasMesh()) {
+            continue;
+        }
+        EXPECT_EQ(nav->meshOrigin(), rc::NavMeshOrigin::Baked)
+            << "the shipped navigation mesh of " << scene.name
+            << " is missing or stale for the shipped scene: run `robot-city --bake-navmesh` "
+               "after regenerating the content, and ship assets/nav/";
+        baked += nav->meshOrigin() == rc::NavMeshOrigin::Baked;
+    }
+    EXPECT_GT(baked, 0);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "app/NavMeshBake.h"
+
+#include "app/Engine.h"
+#include "platform/nav/NavigationSystem.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace rc {
+
+namespace {
+
+// Written beside the old file and renamed over it, so an interrupted bake leaves the old mesh.
+bool writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
+               std::string& error) {
+    std::filesystem::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot rename " + temp.string() + " to " + path.string() + ": " + ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    RunOptions headless = options;
+    headless.headless = true;
+    std::string error;
+    auto engine = Engine::create(headless, error);
+    if (!engine) {
+        err << "robot-city: " << error << "\n";
+        return kExitUsage;
+    }
+    if (!engine->hasContent()) {
+        err << "robot-city: --bake-navmesh needs the content's build list (assets/scenes/"
+               "build.json under "
+            << assetsDirectory().string() << ")\n";
+        return kExitUsage;
+    }
+    World& world = engine->world();
+    auto* nav = world.system<NavigationSystem>();
+    // Every scene is built afresh, whatever is baked already.
+    nav->setBakedMeshes(nullptr);
+
+    const std::filesystem::path folder = navMeshDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        err << "robot-city: cannot make " << folder.string() << ": " << ec.message() << "\n";
+        return kExitExpectationFailed;
+    }
+    int written = 0;
+    const std::vector<SceneEntry> scenes = world.buildList();
+    for (const SceneEntry& scene : scenes) {
+        if (!world.loadSceneNow(scene.name)) {
+            err << "robot-city: the scene \"" << scene.name << "\" could not be loaded\n";
+            return kExitExpectationFailed;
+        }
+        if (!nav->hasMesh()) {
+            continue; // no walkable ground: nothing to bake
+        }
+        const auto name = bakedMeshFileName(scene.name);
+        if (!name) {
+            err << "robot-city: the scene name \"" << scene.name
+                << "\" cannot name a file; its mesh is built on each load\n";
+            continue;
+        }
+        const std::vector<unsigned char> bytes = nav->mesh().bakedBytes();
+        const std::filesystem::path path = folder / *name;
+        if (!writeFile(path, bytes, error)) {
+            err << "robot-city: " << error << "\n";
+            return kExitExpectationFailed;
+        }
+        out << "robot-city: wrote " << path.string() << " (" << nav->mesh().tileCount()
+            << " tiles, " << nav->mesh().polygonCount() << " polygons, " << bytes.size()
+            << " bytes)\n";
+        ++written;
+    }
+    out << "robot-city: baked " << written << " navigation meshes\n";
+    return kExitOk;
+}
+
+} // namespace rc
