@@ -38,6 +38,15 @@ void FontSet::want(float pixels) {
     wanted_[roundedSize(pixels)] = true;
 }
 
+void FontSet::wantScaled(float pixels) {
+    for (int size : {16, 24, 32, 48, 64, 96, 128}) {
+        if (pixels <= static_cast<float>(size) || size == 128) {
+            wanted_[size] = true;
+            return;
+        }
+    }
+}
+
 bool FontSet::update() {
     bool missing = false;
     for (const auto& [size, on] : wanted_) {

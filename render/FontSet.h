@@ -20,6 +20,10 @@ public:
     // The size actually baked for a request.
     static int roundedSize(float pixels);
     void want(float pixels);
+    // For texts whose size changes from frame to frame (3D popups seen from a moving camera,
+    // scaled panels): one of a few fixed sizes at or above pixels, drawn scaled. Baking every
+    // size they pass through would rebuild the whole atlas many times a second.
+    void wantScaled(float pixels);
     // Rebuilds the atlas when a wanted size is missing; returns whether it did. Call between
     // frames only.
     bool update();

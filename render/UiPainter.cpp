@@ -150,7 +150,12 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
     uiScale_ = std::min(screen.x / 1280.0f, screen.y / 720.0f);
     for (const UiDrawItem& item : items_) {
         if (item.text) {
-            fonts.want(static_cast<float>(item.text->fontSize) * item.box.scale.y);
+            float px = static_cast<float>(item.text->fontSize) * item.box.scale.y;
+            if (std::fabs(item.box.scale.y - uiScale_) > 1e-3f) {
+                fonts.wantScaled(px); // a panel being scaled: its size moves every frame
+            } else {
+                fonts.want(px);
+            }
         } else if (item.image) {
             fonts.want(std::min(item.box.rect.height * 0.35f, 16 * uiScale_));
         }
@@ -169,7 +174,7 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
                                    static_cast<float>(tm->fontSize > 0 ? tm->fontSize : 13) *
                                    std::fabs(o->transform().lossyScale().y);
                 float px = std::clamp(lineMetres * renderer.pixelsPerMetreAt(pos), 6.0f, 120.0f);
-                fonts.want(px);
+                fonts.wantScaled(px);
                 worldTexts_.push_back({*at, px, tm->color, tm->anchor, tm->text});
             }
         }
