@@ -122,6 +122,8 @@ private:
     bool running_ = false;
     std::uint32_t hooks_ = 0;
     std::uint32_t routineCount_ = 0;
+    // Where this behaviour stands in the world's physics, frame and late-frame lists.
+    std::uint32_t listSlot_[3] = {0, 0, 0};
 };
 
 // The per-step hooks class T declares itself (or inherits from a class below Behaviour).

@@ -180,7 +180,7 @@ void World::discard(GameObject& stagedRoot) {
         for (auto& c : o->components_) {
             c->destroying_ = true;
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->running_ = false;
+                setRunning(*b, false);
             }
         }
         for (Transform* c : o->transform_.children_) {
@@ -239,8 +239,16 @@ void World::onNameChanged(GameObject& o, const std::string& oldName) {
     }
 }
 
+void World::setRunning(Behaviour& b, bool running) {
+    b.running_ = running;
+    const std::uint8_t flag = running ? 1 : 0;
+    if (b.hooks_ & HookPhysicsStep) physicsList_.running[b.listSlot_[0]] = flag;
+    if (b.hooks_ & HookFrame) frameList_.running[b.listSlot_[1]] = flag;
+    if (b.hooks_ & HookLateFrame) lateList_.running[b.listSlot_[2]] = flag;
+}
+
 void World::updateRunning(Behaviour& b) {
-    b.running_ = b.enabled_ && b.started_ && !b.destroying_ && b.owner_->activeInHierarchy_;
+    setRunning(b, b.enabled_ && b.started_ && !b.destroying_ && b.owner_->activeInHierarchy_);
 }
 
 void World::notifyEnabled(Component& c) {
@@ -261,7 +269,7 @@ void World::notifyEnabled(Component& c) {
 
 void World::notifyDisabled(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->running_ = false;
+        setRunning(*b, false);
     }
     if (!c.enabledNotified_) {
         return;
@@ -297,9 +305,15 @@ void World::onAttached(GameObject& object, Component& c) {
     c.handle_ = handles_.acquire(&c);
     c.table_ = &handles_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->hooks_ & HookPhysicsStep) physicsList_.push_back(b);
-        if (b->hooks_ & HookFrame) frameList_.push_back(b);
-        if (b->hooks_ & HookLateFrame) lateList_.push_back(b);
+        DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
+        const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
+        for (int k = 0; k < 3; ++k) {
+            if (b->hooks_ & bits[k]) {
+                b->listSlot_[k] = static_cast<std::uint32_t>(lists[k]->items.size());
+                lists[k]->items.push_back(b);
+                lists[k]->running.push_back(0);
+            }
+        }
     }
     if (!object.staged_ && object.activeInHierarchy_ && object.created_) {
         c.created_ = true;
@@ -436,13 +450,13 @@ void World::runStartPass() {
 }
 
 template <std::uint32_t HookBit>
-void World::dispatch(std::vector<Behaviour*>& list) {
+void World::dispatch(DispatchList& list) {
     // Behaviours added during the pass (appended) wait for the next one; removal waits for
     // the end of the frame, so indices stay valid.
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (b->running_) {
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
+        if (list.running[i]) {
+            Behaviour* b = list.items[i];
             if constexpr (HookBit == HookPhysicsStep) {
                 b->onPhysicsStep();
             } else if constexpr (HookBit == HookFrame) {
@@ -720,7 +734,7 @@ void World::teardownComponent(Component& c) {
     notifyDisabled(c);
     c.destroying_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->running_ = false;
+        setRunning(*b, false);
         stopRoutines(*b);
     }
     if (c.created_) {
@@ -750,7 +764,7 @@ void World::teardown(GameObject& root) {
             Component& c = *o->components_[i];
             notifyDisabled(c);
             if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-                b->running_ = false;
+                setRunning(*b, false);
                 stopRoutines(*b);
             }
         }
@@ -782,9 +796,22 @@ void World::teardown(GameObject& root) {
 }
 
 void World::compactLists() {
-    auto gone = [](Behaviour* b) { return b->destroying_; };
-    for (auto* list : {&physicsList_, &frameList_, &lateList_}) {
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
+    for (int k = 0; k < 3; ++k) {
+        DispatchList& list = *lists[k];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Behaviour* b = list.items[i];
+            if (b->destroying_) {
+                continue;
+            }
+            list.items[kept] = b;
+            list.running[kept] = list.running[i];
+            b->listSlot_[k] = static_cast<std::uint32_t>(kept);
+            ++kept;
+        }
+        list.items.resize(kept);
+        list.running.resize(kept);
     }
     listsDirty_ = false;
 }

@@ -232,8 +232,16 @@ private:
 
     GameObject& newObject(std::string name, Transform* parent, bool staged);
     void runStartPass();
+    // The behaviours that declare one per-step hook, in creation order, with their running
+    // flags beside them: the pass reads one contiguous byte per behaviour and touches only
+    // the behaviours that run.
+    struct DispatchList {
+        std::vector<Behaviour*> items;
+        std::vector<std::uint8_t> running;
+    };
     template <std::uint32_t HookBit>
-    void dispatch(std::vector<Behaviour*>& list);
+    void dispatch(DispatchList& list);
+    void setRunning(Behaviour& b, bool running);
     void runRoutines();
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
@@ -268,7 +276,7 @@ private:
     ObjectIndex tags_;
     ObjectIndex names_;
 
-    std::vector<Behaviour*> physicsList_, frameList_, lateList_;
+    DispatchList physicsList_, frameList_, lateList_;
     std::vector<Ref<Behaviour>> pendingStarts_;
     bool listsDirty_ = false;
 
