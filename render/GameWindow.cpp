@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <cmath>
 #include <ctime>
 #include <epoxy/gl.h>
@@ -194,6 +195,18 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error =
             std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
+        SDL_Quit();
+        return nullptr;
+    }
+    // With no display SDL may fall back to a driver that draws nowhere; that is only wanted
+    // when asked for by name (tests and screenshots set SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+         std::string_view(driver) == "evdev")) {
+        error = std::string("no display to open a window on (only SDL's \"") + driver +
+                "\" driver); try --headless";
         SDL_Quit();
         return nullptr;
     }
