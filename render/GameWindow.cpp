@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string_view>
 #include <cmath>
@@ -113,6 +114,10 @@ struct GameWindow::Impl {
     bool screenshotNext = false;
     bool closed = false;
     Pixels last;
+    // The previous frame's end on the GPU: a frame waits for it before drawing, so the driver
+    // never queues frames ahead and every frame costs what it draws (software GL would
+    // otherwise take several frames at once and then stall on them together).
+    std::array<GLsync, 2> inFlight{};
 
     Impl(World& w, const WindowConfig& c) : world(w), config(c) {}
     ~Impl() {
@@ -122,6 +127,11 @@ struct GameWindow::Impl {
         }
         if (auto* services = world.system<Services>()) {
             services->android().setClipboard(std::make_unique<NullClipboard>());
+        }
+        for (GLsync f : inFlight) {
+            if (f) {
+                glDeleteSync(f);
+            }
         }
         renderer.reset();
         if (imgui) {
@@ -327,6 +337,11 @@ bool GameWindow::frame(double dt) {
     world.advance(std::clamp(dt, 0.0, kMaxFrameSeconds));
 
     m.scene.collect(world);
+    if (GLsync& oldest = m.inFlight[0]) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(oldest);
+        oldest = nullptr;
+    }
     m.renderer->draw(world, m.scene, size);
     float uiScale = std::min(size.x / 1280.0f, size.y / 720.0f);
     m.painter.prepare(world, ui, m.scene, *m.renderer, *m.fonts);
@@ -352,6 +367,8 @@ bool GameWindow::frame(double dt) {
         m.writeScreenshot();
     }
     SDL_GL_SwapWindow(m.window);
+    m.inFlight[0] = m.inFlight[1];
+    m.inFlight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     return !world.quitRequested();
 }
 

@@ -29,13 +29,13 @@ if [ "$build" = 1 ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRC_BUILD_BENCH=ON >/dev/null
   fi
   cmake --build "$dir" -j "$(nproc)" --target bench_core bench_prefs_write bench_nav \
-    bench_physics_step bench_scene_load bench_missiles bench_mission
+    bench_physics_step bench_scene_load bench_missiles bench_mission bench_render_fps
 fi
 
 out="$dir/bench-results"
 mkdir -p "$out"
 failed=0
-for name in core prefs_write nav physics_step scene_load missiles mission; do
+for name in core prefs_write nav physics_step scene_load missiles mission render_fps; do
   exe="$dir/bench/bench_$name"
   if [ ! -x "$exe" ]; then
     echo "bench_$name: not built" >&2
@@ -49,9 +49,11 @@ for name in core prefs_write nav physics_step scene_load missiles mission; do
   fi
   echo "== bench_$name"
   # One core, as on a phone: pin the run when taskset is there.
+  # The window draws on the software renderer, which uses every core it finds.
   pin=()
-  if command -v taskset >/dev/null; then pin=(taskset -c 0); fi
-  if ! "${pin[@]}" "$exe" "${args[@]}" >"$out/$name.txt" 2>&1; then
+  if command -v taskset >/dev/null && [ "$name" != render_fps ]; then pin=(taskset -c 0); fi
+  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "${pin[@]}" "$exe" "${args[@]}" \
+      >"$out/$name.txt" 2>&1; then
     cat "$out/$name.txt" >&2
     echo "bench_$name: exited with an error" >&2
     failed=1
@@ -78,10 +80,12 @@ for f in sorted(os.listdir(out)):
 def ratio(a, b):
     return None if a is None or not b else a / b
 
-# A run by its name without the min-time, iteration and manual-time suffixes.
+# A run by its name without the BM_ prefix and the min-time, iteration and timing suffixes.
 def lookup(prefix, key):
     for name, b in runs.items():
-        if name.split("/min_time")[0].split("/iterations")[0].replace("/manual_time", "") == prefix and key in b:
+        base = name.split("/min_time")[0].split("/iterations")[0]
+        base = base.replace("/manual_time", "").replace("/real_time", "").removeprefix("BM_")
+        if base == prefix and key in b:
             return float(b[key])
     return None
 
@@ -97,6 +101,8 @@ rows = [
     ("MainScene load again (kept)", lookup("MainSceneLoad/1", "median_ms"), 50, "ms", True),
     ("preference write, same key (p99)", lookup("PreferenceWrite/0", "p99_us"), 1000, "us", True),
     ("preference write, new key (p99)", lookup("PreferenceWrite/1", "p99_us"), 1000, "us", True),
+    ("window, busiest level, 1280x720 (fps)", lookup("MainSceneWindow", "fps"), 30, "fps", False),
+    ("window, busiest level, slowest frame", lookup("MainSceneWindow", "worst_ms"), 50, "ms", True),
 ]
 
 print()
