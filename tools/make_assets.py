@@ -1043,11 +1043,15 @@ def on_robots(component, handler):
     return [bind("PlayerRobot%d" % i, component, handler) for i in range(len(ROBOTS))]
 
 
-def joystick(oid, tag, x, y, size=180):
+# A drive stick also feeds the standard axes the bike and car controllers read.
+DRIVE_AXES = {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical"}
+
+
+def joystick(oid, tag, x, y, size=180, axes=None):
     return obj(oid, name=oid, tag=tag, layer="UI",
                comps=[rect(x, y, size, size), comp("Image", color=color((1, 1, 1), 0.25)),
                       comp("Joystick", radius=float(size / 2), deadZone=0.1,
-                           handle=ref(oid + "_handle"))],
+                           handle=ref(oid + "_handle"), **(axes or {}))],
                children=[obj(oid + "_handle", name="Handle", layer="UI",
                              comps=[rect(0, 0, size / 3, size / 3),
                                     comp("Image", color=color((1, 1, 1), 0.6))])])
@@ -1101,7 +1105,7 @@ def hud():
     ])
     bike_controls = obj("BikeCanvas", layer="UI", active=False, comps=[fill()], children=[
         obj("BikeControl", layer="UI", comps=[fill()], children=[
-            joystick("BikeStick", "BikeStick", -500, 200),
+            joystick("BikeStick", "BikeStick", -500, 200, axes=DRIVE_AXES),
             hud_button("Robot_Btn", "ROBOT", -560, -60, forms("BikeToRobot")),
             hud_button("BikeFire_Btn", "FIRE", 500, 100, launcher(SLOT_BIKE_BALL),
                        active=False, c=(0.8, 0.2, 0.1)),
@@ -1129,11 +1133,12 @@ def hud():
     # Each drivable vehicle's controls: its four guns and its twin rapid fire.
     vehicle_controls = [
         obj("CarCanvas%d" % n, layer="UI", active=False, comps=[fill()], children=[
+            joystick("DriveStick%d" % n, None, -500, 200, axes=DRIVE_AXES),
             hud_button("CarGuns%d_Btn" % n, "GUNS", 380, 60,
                        [bind("DrivingVehicle%d" % n, "CarOn", "tank_shooting")], c=(0.8, 0.2, 0.1)),
             hud_button("CarRapid%d_Btn" % n, "RAPID", 520, 60,
                        [bind("DrivingVehicle%d" % n, "shoot_handling", "Shoot")], c=(0.8, 0.4, 0.1)),
-            text("CarHint%d" % n, "Arrow keys drive", rect(0, 300, 400, 40), size=24)])
+            text("CarHint%d" % n, "Drive with the stick or W A S D", rect(0, 300, 400, 40), size=24)])
         for n in range(1, len(VEHICLES) + 1)]
     briefing = [r["briefing"] for r in LEVELS]
     return canvas("HUD", [

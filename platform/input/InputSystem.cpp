@@ -40,13 +40,27 @@ void InputSystem::endFrame(ButtonState& s) {
     }
 }
 
+namespace {
+float clampAxis(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+float lookUp(const std::map<std::string, float, std::less<>>& axes, std::string_view name) {
+    auto it = axes.find(name);
+    return it == axes.end() ? 0.0f : it->second;
+}
+} // namespace
+
 float InputSystem::getAxis(std::string_view name) const {
-    auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    float device = lookUp(axes_, name), stick = lookUp(stickAxes_, name);
+    return std::fabs(stick) > std::fabs(device) ? stick : device;
 }
 
 void InputSystem::setAxis(const std::string& name, float value) {
-    axes_[name] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    axes_[name] = clampAxis(value);
+}
+
+void InputSystem::setStickAxis(const std::string& name, float value) {
+    stickAxes_[name] = clampAxis(value);
 }
 
 void InputSystem::setPointerPressed(Vec2 position, bool overUi) {

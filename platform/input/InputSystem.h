@@ -26,7 +26,8 @@ public:
     bool getButtonDown(std::string_view name) const { return state(buttons_, name).down; }
     bool getButton(std::string_view name) const { return state(buttons_, name).held; }
     bool getButtonUp(std::string_view name) const { return state(buttons_, name).up; }
-    // -1..1; 0 for an axis nothing has set.
+    // -1..1; 0 for an axis nothing has set. Keys and gamepads (setAxis) and on-screen sticks
+    // (setStickAxis) feed an axis side by side: it reads whichever of the two is pushed further.
     float getAxis(std::string_view name) const;
 
     bool getVirtualButtonDown(std::string_view name) const { return state(virtual_, name).down; }
@@ -51,6 +52,8 @@ public:
     void pressButton(const std::string& name) { tap(buttons_[name]); }
     // Clamped to -1..1 and held until changed; NaN reads as 0.
     void setAxis(const std::string& name, float value);
+    // An on-screen stick's share of an axis; clamped like setAxis and held until changed.
+    void setStickAxis(const std::string& name, float value);
     void setVirtualButton(const std::string& name, bool held) { setHeld(virtual_[name], held); }
     void pressVirtual(const std::string& name) { tap(virtual_[name]); }
 
@@ -77,6 +80,7 @@ private:
     ButtonMap buttons_;
     ButtonMap virtual_;
     std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, float, std::less<>> stickAxes_;
     ButtonState pointer_;
     Vec2 pointerPosition_;
     bool pointerOverUi_ = false;

@@ -1,5 +1,8 @@
 #include "platform/ui/Joystick.h"
 
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +16,16 @@ float clampAxis(float v) {
 
 void Joystick::setValue(Vec2 v) {
     value_ = v;
+    if (!horizontalAxis.empty() || !verticalAxis.empty()) {
+        if (InputSystem* input = world().system<InputSystem>()) {
+            if (!horizontalAxis.empty()) {
+                input->setStickAxis(horizontalAxis, v.x);
+            }
+            if (!verticalAxis.empty()) {
+                input->setStickAxis(verticalAxis, v.y);
+            }
+        }
+    }
     if (RectLayout* knob = handle.get()) {
         float r = radiusPx_ / pixelsPerUnit_;
         knob->offset = {v.x * r, -v.y * r}; // layout +y is down

@@ -5,6 +5,9 @@
 // cut to length 1 past the rim (direction kept), and 0 inside the dead zone. Release, disabling
 // or deactivating it returns it to 0. Scripts set it directly with setDeflection.
 //
+// A stick may also feed the standard input axes (horizontalAxis, verticalAxis: "Horizontal",
+// "Vertical"), as the vehicles read them: its deflection is that axis's on-screen share.
+//
 // Catching the press is the job of an Image on the same object (or under it): disabling that
 // image makes the joystick unusable, which is how the game takes the controls away.
 
@@ -12,6 +15,8 @@
 #include "platform/core/Handle.h"
 #include "platform/input/Vec2.h"
 #include "platform/ui/RectLayout.h"
+
+#include <string>
 
 namespace rc {
 
@@ -23,6 +28,9 @@ public:
     float deadZone = 0.1f;
     // Optional knob, moved to follow the deflection (its offset is set).
     Ref<RectLayout> handle;
+    // Standard input axes the deflection feeds; empty: none.
+    std::string horizontalAxis;
+    std::string verticalAxis;
 
     float horizontal() const { return value_.x; }
     float vertical() const { return value_.y; }

@@ -366,7 +366,9 @@ void registerUiComponents(Registry& registry) {
     registry.add<Joystick>("Joystick")
         .field("radius", &Joystick::radius)
         .field("deadZone", &Joystick::deadZone)
-        .field("handle", &Joystick::handle);
+        .field("handle", &Joystick::handle)
+        .field("horizontalAxis", &Joystick::horizontalAxis)
+        .field("verticalAxis", &Joystick::verticalAxis);
     registry.add<VirtualButton>("VirtualButton").field("buttonName", &VirtualButton::buttonName);
     registry.add<TextMesh>("TextMesh")
         .field("text", &TextMesh::text)

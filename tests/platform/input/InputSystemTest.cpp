@@ -133,6 +133,22 @@ TEST(InputSystem, AxesClampAndHold) {
     EXPECT_EQ(f.input.getAxis("Vertical"), 0.0f);
 }
 
+TEST(InputSystem, AnAxisReadsTheFurtherOfKeysAndStick) {
+    struct Case {
+        float device, stick, expected;
+    };
+    const Case cases[] = {{0.3f, -0.8f, -0.8f}, {1.0f, 0.5f, 1.0f}, {-0.2f, 0.0f, -0.2f},
+                          {0.0f, 0.6f, 0.6f},   {0.5f, -0.5f, 0.5f}, {0.4f, std::nanf(""), 0.4f},
+                          {0.0f, 7.0f, 1.0f}};
+    InputFixture f;
+    for (const Case& c : cases) {
+        f.input.setAxis("Horizontal", c.device);
+        f.input.setStickAxis("Horizontal", c.stick);
+        EXPECT_EQ(f.input.getAxis("Horizontal"), c.expected) << c.device << " / " << c.stick;
+    }
+    EXPECT_EQ(f.input.getAxis("Vertical"), 0.0f);
+}
+
 TEST(InputSystem, PrimaryPointerOverWorldAndUi) {
     InputFixture f;
     f.input.setPointerPressed({100, 200}, false);

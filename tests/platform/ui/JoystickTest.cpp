@@ -105,6 +105,26 @@ TEST(Joystick, HiddenOrSwitchedOffItDoesNotDrive) {
     EXPECT_EQ(f.stick.deflection(), (Vec2{0, 0}));
 }
 
+TEST(Joystick, ItFeedsTheStandardAxesItNames) {
+    StickFixture f;
+    f.stick.horizontalAxis = "Horizontal";
+    f.stick.verticalAxis = "Vertical";
+    f.input.setAxis("Horizontal", 0.2f); // a key held meanwhile
+    f.ui.pointerDown(0, {640, 360});
+    f.ui.pointerMove(0, {690, 335});
+    EXPECT_FLOAT_EQ(f.input.getAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(f.input.getAxis("Vertical"), 0.25f);
+    f.ui.pointerUp(0, {690, 335});
+    EXPECT_FLOAT_EQ(f.input.getAxis("Horizontal"), 0.2f); // the key's share is left
+    EXPECT_EQ(f.input.getAxis("Vertical"), 0.0f);
+
+    f.ui.pointerDown(0, {640, 360});
+    f.ui.pointerMove(0, {540, 360});
+    EXPECT_FLOAT_EQ(f.input.getAxis("Horizontal"), -1);
+    f.stick.gameObject().setActive(false); // the controls go away mid-drag: the car stops steering
+    EXPECT_FLOAT_EQ(f.input.getAxis("Horizontal"), 0.2f);
+}
+
 TEST(Joystick, ScriptsSetItDirectly) {
     struct Case {
         Vec2 set, expected;
