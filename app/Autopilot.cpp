@@ -469,4 +469,9 @@ void Autopilot::releaseSticks() {
     heldSticks_.clear();
 }
 
+std::string Autopilot::summary() const {
+    return "autopilot: " + std::to_string(won_) + " levels won, " + std::to_string(lost_) +
+           " lost";
+}
+
 } // namespace rc

@@ -57,6 +57,8 @@ public:
 
     int levelsWon() const { return won_; }
     int levelsLost() const { return lost_; }
+    // The closing line of a run: "autopilot: N levels won, M lost".
+    std::string summary() const;
 
 private:
     struct Buttons {

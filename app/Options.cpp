@@ -85,6 +85,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         err << "robot-city: --screenshot needs the window; leave out --headless\n";
         return kExitUsage;
     }
+    // The window plays what the player does; scripts and traces belong to the fixed-frame runner.
+    for (const char* flag : {"--script", "--trace", "--fps"}) {
+        if (!options.headless && app.count(flag) > 0) {
+            err << "robot-city: " << flag << " runs headless; add --headless\n";
+            return kExitUsage;
+        }
+    }
     // CLI11 takes an empty argument ("") as a value; none of these has a meaning empty.
     const std::pair<const char*, const std::string*> named[] = {
         {"--scene", &options.scene},

@@ -426,8 +426,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     session.report(out);
     if (autopilot) {
-        out << "autopilot: " << autopilot->levelsWon() << " levels won, " << autopilot->levelsLost()
-            << " lost\n";
+        out << autopilot->summary() << "\n";
     }
 
     if (!recorder.close()) {

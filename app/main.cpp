@@ -1,6 +1,7 @@
 // robot-city: the command line. Without --headless the game opens its window (when this build
 // has the window front end); --headless runs the fixed-frame runner.
 
+#include "app/Autopilot.h"
 #include "app/Engine.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #ifdef RC_HAVE_WINDOW
 #include "render/GameWindow.h"
 #endif
@@ -51,8 +53,19 @@ int runWindowed(const rc::RunOptions& options) {
         std::cerr << "robot-city: the scene \"" << scene << "\" could not be loaded\n";
         return rc::kExitUsage;
     }
+    std::optional<rc::Autopilot> autopilot;
+    if (options.autopilot) {
+        autopilot.emplace(world, std::cout, options.seed);
+        window->setBeforeAdvance([&autopilot] { autopilot->beforeFrame(); });
+    }
+    auto reportAutopilot = [&autopilot] {
+        if (autopilot) {
+            std::cout << autopilot->summary() << "\n";
+        }
+    };
     if (!shot) {
         window->run();
+        reportAutopilot();
         return rc::kExitOk;
     }
     window->setCapture(true);
@@ -67,6 +80,7 @@ int runWindowed(const rc::RunOptions& options) {
         return rc::kExitUsage;
     }
     std::cout << "robot-city: wrote " << options.screenshot << " after " << played << " frames\n";
+    reportAutopilot();
     return rc::kExitOk;
 }
 #endif

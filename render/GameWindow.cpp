@@ -110,6 +110,7 @@ struct GameWindow::Impl {
     AdPainter ads;
     std::unique_ptr<InputRouter> router;
     SceneSnapshot scene;
+    std::function<void()> beforeAdvance;
     bool capture = false;
     bool screenshotNext = false;
     bool closed = false;
@@ -334,6 +335,9 @@ bool GameWindow::frame(double dt) {
     size = m.drawable();
     ui.setScreenSize(size);
     m.router->update();
+    if (m.beforeAdvance) {
+        m.beforeAdvance();
+    }
     world.advance(std::clamp(dt, 0.0, kMaxFrameSeconds));
 
     m.scene.collect(world);
@@ -388,6 +392,10 @@ void GameWindow::run() {
         }
         last = now;
     }
+}
+
+void GameWindow::setBeforeAdvance(std::function<void()> hook) {
+    impl_->beforeAdvance = std::move(hook);
 }
 
 void GameWindow::setCapture(bool on) {

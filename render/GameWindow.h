@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     bool frame(double dt);
     // Frames at the real frame time until the window closes or the game quits.
     void run();
+    // Called in every frame after the player's input is fed and before the world advances
+    // (the autopilot plays from here); empty: nothing.
+    void setBeforeAdvance(std::function<void()> hook);
 
     // Reads back each frame (before it is shown) into lastFrame() while on.
     void setCapture(bool on);

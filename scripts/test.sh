@@ -9,8 +9,8 @@ cmake --build --preset "$preset" -j "$(nproc)"
 if [ "$preset" = asan ]; then
   # Mesa's software GL driver leaks inside itself and is unloaded at exit, so LeakSanitizer can
   # neither name nor suppress those reports: the window tests keep ASan and UBSan, not leak checks.
-  ctest --preset asan -E '^WindowFixture\.'
-  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R '^WindowFixture\.'
+  ctest --preset asan -E '^Window'
+  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R '^Window'
 else
   ctest --preset "$preset"
 fi

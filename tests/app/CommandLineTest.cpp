@@ -79,6 +79,9 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
         {{"--headless", "--seconds"}, "--seconds"},
         {{"--headless", "--scene", ""}, "--scene needs a value"},
         {{"--headless", "stray"}, "stray"},
+        {{"--script", "road.script"}, "--script runs headless"},
+        {{"--trace", "t.jsonl"}, "--trace runs headless"},
+        {{"--fps", "30"}, "--fps runs headless"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

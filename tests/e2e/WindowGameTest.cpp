@@ -1,0 +1,186 @@
+// The game's own screens in the window, drawn offscreen and read back: the title menu and a
+// mission. What a thing looks like is left to the eye; these check that each is drawn where
+// it belongs by hiding it for one frame (no game time passes) and finding the pixels that
+// change.
+
+#include "app/Engine.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/ui/MeshRenderer.h"
+#include "platform/ui/UISystem.h"
+#include "render/GameWindow.h"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace rc {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+// The pixels that differ between two frames, and where they are.
+struct Change {
+    int count = 0;
+    Rect box; // bounding box, window pixels
+    Vec2 centroid;
+};
+
+Change difference(const Pixels& a, const Pixels& b) {
+    Change c;
+    float minX = 1e9f, minY = 1e9f, maxX = -1, maxY = -1, sumX = 0, sumY = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            Color p = a.at(x, y), q = b.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f) {
+                ++c.count;
+                auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+                minX = std::min(minX, fx), maxX = std::max(maxX, fx);
+                minY = std::min(minY, fy), maxY = std::max(maxY, fy);
+                sumX += fx, sumY += fy;
+            }
+        }
+    }
+    if (c.count > 0) {
+        c.box = {minX, minY, maxX - minX + 1, maxY - minY + 1};
+        c.centroid = {sumX / static_cast<float>(c.count), sumY / static_cast<float>(c.count)};
+    }
+    return c;
+}
+
+// Distinct colours on screen, coarsely: a blank or single-colour frame has a handful.
+std::size_t colours(const Pixels& p) {
+    std::set<int> seen;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 7) {
+        seen.insert((p.rgba[i] >> 4) << 8 | (p.rgba[i + 1] >> 4) << 4 | (p.rgba[i + 2] >> 4));
+    }
+    return seen.size();
+}
+
+class WindowGame : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<GameWindow> window;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        RunOptions options;
+        options.headless = true; // saves in memory
+        std::string error;
+        engine = Engine::create(options, error);
+        ASSERT_TRUE(engine) << error;
+        engine->world().log().setEcho(false);
+        WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.vsync = false;
+        config.pauseOnFocusLoss = false;
+        config.audio = false;
+        config.settingsFile = "/nonexistent/settings.json";
+        window = GameWindow::open(engine->world(), config, error);
+        if (!window) {
+            GTEST_SKIP() << "no GL context here: " << error;
+        }
+        window->setCapture(true);
+    }
+
+    World& world() { return engine->world(); }
+
+    void play(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            ASSERT_TRUE(window->frame(1.0 / 60));
+        }
+    }
+
+    // This moment drawn again, with no game time passing.
+    Pixels still() {
+        window->frame(0);
+        return window->lastFrame();
+    }
+
+    // What changes on screen while `toggle(false)` has hidden something.
+    Change hiding(const std::function<void(bool)>& toggle) {
+        Pixels shown = still();
+        toggle(false);
+        Pixels hidden = still();
+        toggle(true);
+        return difference(shown, hidden);
+    }
+
+    Change hidingObject(const char* path) {
+        GameObject* o = world().findPath(path);
+        EXPECT_TRUE(o && o->activeInHierarchy()) << path;
+        if (!o) {
+            return {};
+        }
+        return hiding([o](bool on) { o->setActive(on); });
+    }
+
+    Rect layoutRect(const char* path) {
+        GameObject* o = world().findPath(path);
+        auto box = o ? world().system<UISystem>()->layoutOf(*o) : std::nullopt;
+        EXPECT_TRUE(box) << path;
+        return box ? box->rect : Rect{};
+    }
+};
+
+// The changed pixels lie in the element's rect (a pixel of slack for the edges) and cover
+// most of it.
+void expectDrawnIn(const Change& change, const Rect& rect, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_GT(change.count, 0) << "nothing of it on screen";
+    EXPECT_GE(change.box.x, rect.x - 1.5f);
+    EXPECT_GE(change.box.y, rect.y - 1.5f);
+    EXPECT_LE(change.box.x + change.box.width, rect.x + rect.width + 1.5f);
+    EXPECT_LE(change.box.y + change.box.height, rect.y + rect.height + 1.5f);
+    EXPECT_GT(static_cast<float>(change.count), 0.6f * rect.width * rect.height);
+}
+
+TEST_F(WindowGame, TitleMenuButtonsWhereTheirLayoutPutsThem) {
+    ASSERT_TRUE(world().loadSceneNow("MainMenu"));
+    play(8); // the loading bar, then the menu
+    Pixels frame = still();
+    EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
+    for (const char* button :
+         {"Canvas/Menu/Play_Btn", "Canvas/Menu/Exit_Btn", "Canvas/Menu/Rate_Btn"}) {
+        expectDrawnIn(hidingObject(button), layoutRect(button), button);
+    }
+    EXPECT_EQ(writePng(frame, ::testing::TempDir() + "title_menu.png"), "");
+}
+
+TEST_F(WindowGame, MissionShowsTheRobotInTheMiddleUnderItsHud) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.5);
+    Pixels frame = still();
+    EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
+
+    for (const char* control : {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1",
+                                "HUD/Pause_Btn"}) {
+        expectDrawnIn(hidingObject(control), layoutRect(control), control);
+    }
+
+    // The robot in play: every shape under the object tagged "Player".
+    GameObject* robot = world().findWithTag("Player");
+    ASSERT_NE(robot, nullptr);
+    std::vector<MeshRenderer*> shapes = robot->getComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(shapes.empty());
+    Change seen = hiding([&](bool on) {
+        for (MeshRenderer* m : shapes) {
+            m->setEnabled(on);
+        }
+    });
+    ASSERT_GT(seen.count, 200) << "the robot is hardly on screen";
+    EXPECT_NEAR(seen.centroid.x, kWidth / 2.0f, kWidth * 0.15f);
+    EXPECT_NEAR(seen.centroid.y, kHeight / 2.0f, kHeight * 0.25f);
+    EXPECT_EQ(writePng(frame, ::testing::TempDir() + "mission.png"), "");
+}
+
+} // namespace
+} // namespace rc
