@@ -148,6 +148,18 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
     items_ = ui.drawList();
     Vec2 screen = ui.screenSize();
     uiScale_ = std::min(screen.x / 1280.0f, screen.y / 720.0f);
+    // Every size the scene's texts can need is baked when the scene loads (or the window is
+    // resized), hidden panels' included: a panel that shows up later must not stall its first
+    // frame on a rebuilt font atlas.
+    if (world.activeSceneIndex() != warmedScene_ || screen != warmedScreen_) {
+        warmedScene_ = world.activeSceneIndex();
+        warmedScreen_ = screen;
+        for (const GameObject* root : world.roots()) {
+            for (const Text* t : root->getComponentsInChildren<Text>(true)) {
+                fonts.want(static_cast<float>(t->fontSize) * uiScale_);
+            }
+        }
+    }
     for (const UiDrawItem& item : items_) {
         if (item.text) {
             float px = static_cast<float>(item.text->fontSize) * item.box.scale.y;
@@ -196,7 +208,6 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
 #endif
         }
     }
-    (void)world;
 }
 
 void UiPainter::paintImage(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item) const {

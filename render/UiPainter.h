@@ -63,6 +63,8 @@ private:
     std::vector<WorldText> worldTexts_;
     std::vector<Map> maps_;
     float uiScale_ = 1;
+    int warmedScene_ = -2; // the scene and screen whose text sizes are baked
+    Vec2 warmedScreen_;
 };
 
 } // namespace rc
