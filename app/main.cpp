@@ -64,7 +64,7 @@ int runWindowed(const rc::RunOptions& options) {
         }
     };
     if (!shot) {
-        window->run();
+        window->run(options.secondsGiven ? options.seconds : 0);
         reportAutopilot();
         return rc::kExitOk;
     }

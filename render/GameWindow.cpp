@@ -376,12 +376,17 @@ bool GameWindow::frame(double dt) {
     return !world.quitRequested();
 }
 
-void GameWindow::run() {
+void GameWindow::run(double maxSeconds) {
     using SteadyClock = std::chrono::steady_clock;
     auto last = SteadyClock::now();
     double dt = 1.0 / 60;
     bool vsync = SDL_GL_GetSwapInterval() != 0;
+    double played = 0;
     while (frame(dt)) {
+        played += std::clamp(dt, 0.0, kMaxFrameSeconds);
+        if (maxSeconds > 0 && played >= maxSeconds) {
+            break;
+        }
         auto now = SteadyClock::now();
         dt = std::chrono::duration<double>(now - last).count();
         if (!vsync && dt < 1.0 / 120) {

@@ -62,8 +62,9 @@ public:
     // One frame of dt seconds (clamped to kMaxFrameSeconds). False once the window was
     // closed or the game quit.
     bool frame(double dt);
-    // Frames at the real frame time until the window closes or the game quits.
-    void run();
+    // Frames at the real frame time until the window closes or the game quits, or, given a
+    // limit above 0, until that many seconds of game have been played.
+    void run(double maxSeconds = 0);
     // Called in every frame after the player's input is fed and before the world advances
     // (the autopilot plays from here); empty: nothing.
     void setBeforeAdvance(std::function<void()> hook);
