@@ -1087,7 +1087,7 @@ def hud():
         hud_button("CarPick_Btn", "GRAB", 200, -100, [bind("CarThrower", "pick_script", "pick_Car")],
                    active=False),
         # Takes the punch button's place inside the snow zone: sprays the burning bus.
-        hud_button("Snow_Btn", "SNOW", 560, -60, [bind("BusPowers", "Bus_PowerHandler", "FireBall_Power")],
+        hud_button("Snow_Btn", "SNOW", 380, -180, [bind("BusPowers", "Bus_PowerHandler", "FireBall_Power")],
                    active=False, c=(0.6, 0.85, 1)),
         hud_button("Jump_Btn", "JUMP", 560, 20, on_robots("ThirdPersonController", "jump")),
         hud_button("Punch_Btn", "PUNCH", 560, -60, on_robots("MeleeManager", "attack")),
@@ -1100,16 +1100,17 @@ def hud():
                   hud_button("Missile3_Btn", "M3", 60, 0, [bind("turret", "Torret", "ShootUpTorret")], w=110),
                   hud_button("Missile4_Btn", "M4", 180, 0,
                              [bind("turret", "Torret", "ShootSideTorretNormalBullet")], w=110)]),
-        hud_button("Tanks_Btn", "TANKS", -560, 120, [bind("tankSpawner", "GameController", "SpawnEnemyTank")],
+        hud_button("Tanks_Btn", "TANKS", -560, 20, [bind("tankSpawner", "GameController", "SpawnEnemyTank")],
                    active=False),
     ])
     bike_controls = obj("BikeCanvas", layer="UI", active=False, comps=[fill()], children=[
         obj("BikeControl", layer="UI", comps=[fill()], children=[
             joystick("BikeStick", "BikeStick", -500, 200, axes=DRIVE_AXES),
             hud_button("Robot_Btn", "ROBOT", -560, -60, forms("BikeToRobot")),
-            hud_button("BikeFire_Btn", "FIRE", 500, 100, launcher(SLOT_BIKE_BALL),
+            # Clear of the sprint button and the mission's pause, which stay up on the bike.
+            hud_button("BikeFire_Btn", "FIRE", 380, 60, launcher(SLOT_BIKE_BALL),
                        active=False, c=(0.8, 0.2, 0.1)),
-            hud_button("BikePause_Btn", "II", 600, -320, forms("BikePause"), w=70, h=70),
+            hud_button("BikePause_Btn", "II", 540, -250, forms("BikePause"), w=70, h=70),
             obj("BikeMiniMap", layer="UI", comps=[rect(-540, -260, 180, 180),
                                                   comp("Image", color=color((0, 0, 0), 0.5))]),
         ]),
@@ -1144,17 +1145,19 @@ def hud():
     return canvas("HUD", [
         text("Score", "0", rect(560, -320, 200, 50), size=32),
         hud_button("Pause_Btn", "II", 620, -250, game("pause"), w=70, h=70),
-        hud_button("Sprint_Btn", "RUN", 560, 120,
+        # Above the punch: the lower right corner is the turn stick's.
+        hud_button("Sprint_Btn", "RUN", 560, -140,
                    on_robots("ThirdPersonController", "toggleSprint")),
         # The power buttons: a radial fill shows the recharge. The fire ball shows on even
         # levels and after its pickup, the flame after its pickup, the spell on some levels.
-        power_button("Power1_Btn", "FIREBALL", 420, 120,
+        # A row between the sticks, just under the fire button.
+        power_button("Power1_Btn", "FIREBALL", 300, 130,
                      [bind("Powers", "PowersController", "FireBall_Power"),
                       bind("Powers", "Power_Handler", "FireBall_Power")]),
-        power_button("MegicSpell_Btn", "SPELL", 280, 120,
+        power_button("MegicSpell_Btn", "SPELL", 160, 130,
                      [bind("Powers", "PowersController", "MegicSpell_Power"),
                       bind("SpellCaster", "EffectSpawner", "Spawn")]),
-        power_button("FireFlame_Btn", "FLAME", 140, 120,
+        power_button("FireFlame_Btn", "FLAME", 20, 130,
                      [bind("Powers", "PowersController", "Fire_Power"),
                       bind("FlameCaster", "EffectSpawner", "Spawn")]),
         obj("Teleport_Btn", layer="UI", active=False,

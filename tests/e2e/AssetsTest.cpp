@@ -8,7 +8,11 @@
 #include "platform/core/World.h"
 #include "platform/files/AssetLibrary.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/MeshRenderer.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/VirtualButton.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -344,6 +348,88 @@ TEST(ShippedNavMeshes, EverySceneWithGroundHasACurrentBake) {
         baked += nav->meshOrigin() == rc::NavMeshOrigin::Baked;
     }
     EXPECT_GT(baked, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every control a form can ever show (hidden ones included: powers, pickups, the tank
+// spawner), with the HUD's own controls that stay up in every form: no two cover each other,
+// or a thumb meant for one would press the other.
+TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
+    struct Form {
+        const char* name;
+        std::vector<const char*> groups; // under HUD
+    };
+    const Form forms[] = {
+        {"robot", {"Mobile_Buttons", "DriveButtons"}},
+        {"bike", {"BikeCanvas/BikeControl"}},
+        {"ufo", {"JetCanvas"}},
+        {"car 1", {"CarCanvas1"}},
+        {"car 2", {"CarCanvas2"}},
+        {"car 3", {"CarCanvas3"}},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        rc::RunOptions options;
+        options.headless = true;
+        std::string error;
+        auto engine = rc::Engine::create(options, error);
+        ASSERT_TRUE(engine) << error;
+        rc::World& world = engine->world();
+        world.log().setEcho(false);
+        ASSERT_TRUE(world.loadSceneNow("MainScene"));
+        auto& ui = *world.system<rc::UISystem>();
+        ui.setScreenSize({1280, 720});
+        rc::GameObject* hud = world.findPath("HUD");
+        ASSERT_NE(hud, nullptr);
+
+        std::vector<rc::GameObject*> controls;
+        auto isControl = [](const rc::GameObject& o) {
+            return o.getComponent<rc::Button>() || o.getComponent<rc::Joystick>() ||
+                   o.getComponent<rc::VirtualButton>();
+        };
+        for (rc::Transform* child : hud->transform().children()) {
+            if (isControl(child->gameObject())) {
+                controls.push_back(&child->gameObject());
+            }
+        }
+        for (const char* group : form.groups) {
+            rc::GameObject* g = world.findPath(std::string("HUD/") + group);
+            ASSERT_NE(g, nullptr) << group;
+            for (rc::Transform* child : g->transform().children()) {
+                if (isControl(child->gameObject())) {
+                    controls.push_back(&child->gameObject());
+                }
+                // A panel of controls (the turret buttons) counts with its buttons.
+                for (rc::Transform* inner : child->children()) {
+                    if (isControl(inner->gameObject())) {
+                        controls.push_back(&inner->gameObject());
+                    }
+                }
+            }
+        }
+        std::vector<std::pair<std::string, rc::Rect>> rects;
+        for (rc::GameObject* c : controls) {
+            for (rc::Transform* t = &c->transform(); t; t = t->parent()) {
+                t->gameObject().setActive(true);
+            }
+        }
+        for (rc::GameObject* c : controls) {
+            auto box = ui.layoutOf(*c);
+            ASSERT_TRUE(box) << c->name();
+            rects.emplace_back(c->name(), box->rect);
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t k = i + 1; k < rects.size(); ++k) {
+                const rc::Rect &a = rects[i].second, &b = rects[k].second;
+                bool overlap = a.x < b.x + b.width && b.x < a.x + a.width &&
+                               a.y < b.y + b.height && b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << rects[i].first << " and " << rects[k].first;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "app/Engine.h"
 #include "platform/core/World.h"
+#include "platform/packages/BikeController.h"
+#include "platform/packages/FlightController.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
@@ -151,7 +153,18 @@ TEST_F(WindowGame, TitleMenuButtonsWhereTheirLayoutPutsThem) {
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "title_menu.png"), "");
 }
 
-TEST_F(WindowGame, MissionShowsTheRobotInTheMiddleUnderItsHud) {
+// The shapes of the first active object that has a component of type T.
+template <class T>
+std::vector<MeshRenderer*> shapesOfActive(World& world) {
+    for (GameObject* root : world.roots()) {
+        for (T* c : root->getComponentsInChildren<T>()) {
+            return c->gameObject().template getComponentsInChildren<MeshRenderer>();
+        }
+    }
+    return {};
+}
+
+TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     engine->prefs().setInt("Tutorial", 1);
     ASSERT_TRUE(world().loadSceneNow("MainScene"));
     play(0.3);
@@ -160,26 +173,63 @@ TEST_F(WindowGame, MissionShowsTheRobotInTheMiddleUnderItsHud) {
     play(1.5);
     Pixels frame = still();
     EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
+    EXPECT_EQ(writePng(frame, ::testing::TempDir() + "mission.png"), "");
 
     for (const char* control : {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1",
                                 "HUD/Pause_Btn"}) {
         expectDrawnIn(hidingObject(control), layoutRect(control), control);
     }
 
-    // The robot in play: every shape under the object tagged "Player".
-    GameObject* robot = world().findWithTag("Player");
-    ASSERT_NE(robot, nullptr);
-    std::vector<MeshRenderer*> shapes = robot->getComponentsInChildren<MeshRenderer>();
-    ASSERT_FALSE(shapes.empty());
-    Change seen = hiding([&](bool on) {
-        for (MeshRenderer* m : shapes) {
-            m->setEnabled(on);
+    // Each form's camera keeps it in the middle of the screen: the robot, then the bike and
+    // the UFO after their 2 s transformations (back to the robot in between).
+    struct Form {
+        const char* name;
+        const char* button; // what the player presses to get there; none for the robot
+        std::function<std::vector<MeshRenderer*>()> shapes;
+        float slackY; // fraction of the height the centroid may sit off the middle
+    };
+    const Form forms[] = {
+        {"robot", nullptr,
+         [&] {
+             GameObject* robot = world().findWithTag("Player");
+             return robot ? robot->getComponentsInChildren<MeshRenderer>()
+                          : std::vector<MeshRenderer*>{};
+         },
+         0.25f},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn",
+         [&] { return shapesOfActive<BikeController>(world()); }, 0.3f},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn",
+         [&] { return shapesOfActive<FlightController>(world()); }, 0.3f},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        if (f.button) {
+            GameObject* robotButton = world().findPath("HUD/BikeCanvas/BikeControl/Robot_Btn");
+            GameObject* ufoBack = world().findPath("HUD/JetCanvas/UFORobot_Btn");
+            for (GameObject* back : {robotButton, ufoBack}) {
+                if (back && back->activeInHierarchy()) {
+                    world().system<UISystem>()->clickObject(*back);
+                }
+            }
+            play(0.5);
+            GameObject* button = world().findPath(f.button);
+            ASSERT_TRUE(button && button->activeInHierarchy());
+            ASSERT_TRUE(world().system<UISystem>()->clickObject(*button));
+            play(2.5);
         }
-    });
-    ASSERT_GT(seen.count, 200) << "the robot is hardly on screen";
-    EXPECT_NEAR(seen.centroid.x, kWidth / 2.0f, kWidth * 0.15f);
-    EXPECT_NEAR(seen.centroid.y, kHeight / 2.0f, kHeight * 0.25f);
-    EXPECT_EQ(writePng(frame, ::testing::TempDir() + "mission.png"), "");
+        std::vector<MeshRenderer*> shapes = f.shapes();
+        ASSERT_FALSE(shapes.empty());
+        Change seen = hiding([&](bool on) {
+            for (MeshRenderer* m : shapes) {
+                m->setEnabled(on);
+            }
+        });
+        ASSERT_GT(seen.count, 200) << "hardly on screen";
+        EXPECT_NEAR(seen.centroid.x, kWidth / 2.0f, kWidth * 0.15f);
+        EXPECT_NEAR(seen.centroid.y, kHeight / 2.0f, kHeight * f.slackY);
+        EXPECT_EQ(writePng(still(), ::testing::TempDir() + std::string("form_") + f.name + ".png"),
+                  "");
+    }
 }
 
 } // namespace
