@@ -13,23 +13,16 @@ void shoot_handling::onFrame() {
 }
 
 void shoot_handling::Shoot() {
-    if (!ready()) {
+    // A volley needs both muzzles: with one not found yet, the press fires nothing.
+    if (!ready() || !shoot_1 || !shoot_2 || !particle_Prefab_1) {
         return;
     }
-    bool fired = false;
     for (const rc::ObjectRef* muzzle : {&shoot_1, &shoot_2}) {
-        rc::GameObject* m = muzzle->get();
-        if (!m || !particle_Prefab_1) {
-            continue;
-        }
-        player::spawn(world(), particle_Prefab_1, m->transform().position(), rc::Quat::identity(),
-                      kShotLife);
+        player::spawn(world(), particle_Prefab_1, (*muzzle)->transform().position(),
+                      rc::Quat::identity(), kShotLife);
         if (shoot_sound) {
             shoot_sound->play();
         }
-        fired = true;
     }
-    if (fired) {
-        shootDelay = kCooldown;
-    }
+    shootDelay = kCooldown;
 }

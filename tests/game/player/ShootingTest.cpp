@@ -88,6 +88,25 @@ TEST_F(Shooting, TwinMuzzlePressSpawnsTwoShotsAndTwoSoundsGoneAfterOneAndAHalfSe
     EXPECT_EQ(count("Shot"), 0);
 }
 
+TEST_F(Shooting, TwinMuzzleWithAMuzzleMissingFiresNothing) {
+    for (const char* present : {"Shoot1", "Shoot2"}) {
+        SCOPED_TRACE(present);
+        auto& muzzle = object("Muzzle", {}, present);
+        auto& gun = object("Gun").addComponent<shoot_handling>();
+        gun.particle_Prefab_1 = shot;
+        gun.shoot_sound = &sound(object("GunSound"), "twin_shot");
+        frames(0.05);
+        int soundsBefore = sounds("twin_shot");
+        gun.Shoot();
+        world.advance(kFrame);
+        EXPECT_EQ(count("Shot"), 0);
+        EXPECT_EQ(sounds("twin_shot"), soundsBefore);
+        world.destroy(muzzle);
+        world.destroy(gun.gameObject());
+        world.advance(kFrame);
+    }
+}
+
 TEST_F(Shooting, LauncherAlternatesLaunchPointsWithAFlashOnTheLauncher) {
     object("A", {5, 0, 0}, "Shoot1").transform().setEulerAngles({0, 90, 0});
     object("B", {-5, 0, 0}, "Shoot2");
