@@ -48,10 +48,11 @@ void CivillianController::onFrame() {
 }
 
 void CivillianController::onCollision(const rc::Collision& collision) {
-    if (!collision.gameObject) {
+    const rc::GameObject* hit = game::contactObject(collision);
+    if (!hit) {
         return;
     }
-    const rc::GameObject& other = *collision.gameObject;
+    const rc::GameObject& other = *hit;
     if (game::isPlayerTag(other)) {
         if (collision.relativeVelocity.magnitude() >= kLethalSpeed && !isDead) {
             die();

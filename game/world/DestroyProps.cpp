@@ -1,5 +1,6 @@
 #include "game/world/DestroyProps.h"
 
+#include "game/world/SceneHelpers.h"
 #include "game/world/ScorePopup.h"
 #include "platform/physics/Collider.h"
 
@@ -13,10 +14,11 @@ void DestroyProps::onStart() {
 }
 
 void DestroyProps::onCollision(const rc::Collision& collision) {
-    if (!collision.gameObject) {
+    const rc::GameObject* hit = game::contactObject(collision);
+    if (!hit) {
         return;
     }
-    const rc::GameObject& other = *collision.gameObject;
+    const rc::GameObject& other = *hit;
     if (other.compareTag("Player1")) {
         if (collision.relativeVelocity.magnitude() > kRamSpeed && !isDestroyed) {
             breakLoose(kRammedLife);

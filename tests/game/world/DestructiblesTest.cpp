@@ -82,6 +82,29 @@ TEST_F(Destructibles, PropBreaksOnlyWhenRammedFasterThanSeven) {
     }
 }
 
+TEST_F(Destructibles, RamAnswersWithTheTagOfTheCollidingCollider) {
+    // The robot: a "Player" body whose "Player1" child collider hits the prop. Only the
+    // child's tag makes it a ram; a "Player1" body with a "Player" child is no ram.
+    for (bool childIsPlayer1 : {true, false}) {
+        const int before = coins();
+        DestroyProps& p = prop({0, 0.5f, 0});
+        auto& body = object("Robot", {0, 0.5f, -3}, childIsPlayer1 ? "Player" : "Player1");
+        auto& rb = body.addComponent<rc::Rigidbody>();
+        rb.setUseGravity(false);
+        auto& part = object("Body", {0, 0.5f, -3}, childIsPlayer1 ? "Player1" : "Player", &body);
+        part.addComponent<rc::SphereCollider>().radius = 0.4f;
+        rb.setVelocity({0, 0, 12});
+        for (int step = 0; step < 30 && !p.isDestroyed; ++step) {
+            world.advance(rc::kPhysicsStep);
+        }
+        EXPECT_EQ(p.isDestroyed, childIsPlayer1) << childIsPlayer1;
+        EXPECT_EQ(coins() - before, childIsPlayer1 ? 50 : 0) << childIsPlayer1;
+        world.destroy(body);
+        world.destroy(p.gameObject());
+        world.advance(kFrame);
+    }
+}
+
 TEST_F(Destructibles, MissileKnocksAPropLooseOnceAndItFalls) {
     int effects = 0;
     DestroyProps& p = prop({0, 3, 0});

@@ -87,17 +87,25 @@ TEST_F(Walkers, CivilianWalksTheLineBackAndForth) {
 
 TEST_F(Walkers, CivilianDiesFromAHardBumpOrAMissileOnly) {
     missionController();
+    // part: the tag of a child collider of the other body that makes the contact, which is
+    // the tag that counts.
     struct Case {
         const char* tag;
         float speed;
         bool dies;
+        const char* part = nullptr;
     };
     for (const Case& c :
          {Case{"Player", 5.9f, false}, Case{"Player1", 6.0f, true}, Case{"Player", 6.0f, true},
-          Case{"Missile", 0.1f, true}, Case{"Untagged", 20, false}}) {
+          Case{"Missile", 0.1f, true}, Case{"Untagged", 20, false},
+          Case{"Untagged", 0.1f, true, "Missile"}, Case{"Player", 20, false, "Untagged"}}) {
         CivillianController& walker = civilian(true);
         auto& other = object("Other", {}, c.tag);
-        walker.onCollision({&other, nullptr, {c.speed, 0, 0}, {}});
+        rc::Collider* collider = nullptr;
+        if (c.part) {
+            collider = &object("Part", {}, c.part, &other).addComponent<rc::SphereCollider>();
+        }
+        walker.onCollision({&other, collider, {c.speed, 0, 0}, {}});
         EXPECT_EQ(walker.isDead, c.dies) << c.tag << " at " << c.speed;
         EXPECT_EQ(walker.anim->currentState() == "idleDie2", c.dies) << c.tag;
         EXPECT_EQ(civilianWarning->activeSelf(), c.dies) << c.tag;
