@@ -21,7 +21,7 @@ inline std::string level(int n) { return "Level" + std::to_string(n); }
 
 namespace game {
 
-// Reads a preference (default when never written); 0 when no store is running.
+// Reads a preference; the default when it was never written or no store is running.
 int readPref(rc::World& world, const std::string& key, int defaultValue);
 void writePref(rc::World& world, const std::string& key, int value);
 
