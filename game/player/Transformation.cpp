@@ -163,8 +163,10 @@ void Transformation::backToRobot(rc::GameObject& vehicle, const rc::ObjectRef& v
     if (RobotCamera && vehicleCamera) {
         RobotCamera->transform().setPosition(vehicleCamera->transform().position());
     }
-    setJoystickImages(true);
+    // The joysticks live inside the robot's controls and the tag lookup sees active objects
+    // only: show the controls first, or the sticks stay dead after the change back.
     show(RobotInput, true);
+    setJoystickImages(true);
     show(RobotCamera, true);
 }
 

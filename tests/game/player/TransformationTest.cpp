@@ -4,6 +4,7 @@
 
 #include "game/ads/AdUnits.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Image.h"
 
 namespace player_test {
 namespace {
@@ -16,6 +17,7 @@ protected:
     rc::GameObject* ufo = nullptr;
     rc::GameObject* tracker = nullptr;
     rc::AudioSource* engine = nullptr;
+    std::vector<rc::Image*> stickImages;
 
     void SetUp() override {
         // The robot rests on the ground; there is none at the parking position.
@@ -41,6 +43,18 @@ protected:
         f.UFOList = {ufo};
         f.MiniMapUnTagList = {tracker};
         f.RobotCamera = &object("RobotCamera", {3, 4, -4});
+        // As in the HUD: the robot's joysticks sit inside its controls.
+        f.RobotInput = &object("RobotInput");
+        for (const char* tag : {"JoyStick1", "JoyStick2"}) {
+            stickImages.push_back(
+                &object(tag, {}, tag, f.RobotInput.get()).addComponent<rc::Image>());
+        }
+        f.BikeInput = &object("BikeInput");
+        f.BikeInput->setActive(false);
+        f.UFOInput = &object("UFOInput");
+        f.UFOInput->setActive(false);
+        f.BikeButton = &object("BikeButton");
+        f.Robot_To_UFO_Btn = &object("UFOButton");
         f.BikeCamera = &object("BikeCamera");
         f.BikeCamera->setActive(false);
         f.UFOCamera = &object("UFOCamera");
@@ -97,6 +111,42 @@ TEST_F(Forms, RobotToUfoTwoSecondsLaterAboveTheRobotWhileTheRobotWaitsParked) {
     EXPECT_EQ(tracker->tag(), "follow_this");
     EXPECT_FALSE(robot->getComponent<rc::Rigidbody>()->isKinematic());
     EXPECT_EQ(robot->getComponent<rc::Animator>()->currentState(), "Roll2");
+}
+
+TEST_F(Forms, BackToTheRobotGivesBackItsControlsAndUsableJoysticks) {
+    struct Change {
+        const char* name;
+        void (Transformation::*away)();
+        void (Transformation::*back)();
+        rc::ObjectRef Transformation::*input;
+    };
+    const Change changes[] = {
+        {"bike", &Transformation::RobotToBike, &Transformation::BikeToRobot,
+         &Transformation::BikeInput},
+        {"UFO", &Transformation::Robot_To_UFO, &Transformation::UFO_To_Robot,
+         &Transformation::UFOInput},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        (forms->*c.away)();
+        EXPECT_FALSE(forms->RobotInput->activeSelf());
+        for (rc::Image* image : stickImages) {
+            EXPECT_FALSE(image->enabled());
+        }
+        frames(2.2);
+        rc::GameObject* vehicleInput = (forms->*c.input).get();
+        EXPECT_TRUE(vehicleInput->activeSelf());
+
+        (forms->*c.back)();
+        EXPECT_TRUE(forms->RobotInput->activeSelf());
+        EXPECT_TRUE(forms->RobotCamera->activeSelf());
+        EXPECT_TRUE(forms->BikeButton->activeSelf());
+        EXPECT_FALSE(vehicleInput->activeSelf());
+        for (rc::Image* image : stickImages) {
+            EXPECT_TRUE(image->enabled()); // the sticks take touches again
+        }
+        frames(0.1);
+    }
 }
 
 TEST_F(Forms, BikePauseAndResumeRestoreTheBikesSoundsAndShowOneInterstitial) {
