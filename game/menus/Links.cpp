@@ -7,7 +7,8 @@
 namespace menus {
 
 std::string linkKey(int n) {
-    return "links." + std::to_string(n);
+    // Link 4 is this game's own store page: one setting with the title menu's rate link.
+    return n == 4 ? kGameStorePage : "links." + std::to_string(n);
 }
 
 std::string setting(rc::World& world, const std::string& key) {

@@ -13,7 +13,8 @@ namespace menus {
 inline const std::string kGameStorePage = "store.game";
 inline const std::string kDeveloperPage = "store.developer";
 inline const std::string kShareText = "share.text";
-// Cross-promotion link n (1..8); link 5 doubles as the showroom's rate link.
+// Cross-promotion link n (1..8); link 4 is kGameStorePage, link 5 doubles as the showroom's
+// rate link.
 std::string linkKey(int n);
 
 // The setting's value; empty without settings.

@@ -11,7 +11,8 @@
 //
 // Keys the game reads:
 //   store.game, store.developer      the game's store page and the developer's store page
-//   links.1 .. links.8               cross-promotion links of the rotating panel
+//   links.1 .. links.8               cross-promotion links of the rotating panel (4 is
+//                                    store.game, this game's own page)
 //   share.text                       text of the share intent
 //   ads.appId                        first ad network's application id
 //   ads.interstitial, ads.rewardedVideo, ads.rewardedInterstitial, ads.banner, ads.bigBanner

@@ -83,9 +83,10 @@ TEST_F(OffersPanel, EachLinkOpensItsOwnSetting) {
     for (int n = 1; n <= 8; ++n) {
         ASSERT_TRUE(world.registry().invoke(*panel, "Linked_Game_" + std::to_string(n)));
     }
+    // Link 4 is this game's store page, the setting the title menu's rate button opens.
     EXPECT_EQ(
         texts("url", "text"),
-        (std::vector<std::string>{"https://l/1", "https://l/2", "https://l/3", "https://l/4",
+        (std::vector<std::string>{"https://l/1", "https://l/2", "https://l/3", "market://game",
                                   "https://l/5", "https://l/6", "https://l/7", "https://l/8"}));
     EXPECT_EQ(shown(), 0);
     EXPECT_EQ(sceneName(), "MainMenu");

@@ -157,7 +157,7 @@ TEST(Settings, ShippedFileHasEveryKeyTheGameReads) {
         "store.game",        "store.developer",          "share.text",    "ads.interstitial",
         "ads.rewardedVideo", "ads.rewardedInterstitial", "ads.banner",    "ads.bigBanner",
         "ads.appId",         "ads.videoGameId",          "ads.rewardKey", "ads.rewardAmount"};
-    for (int i = 1; i <= 8; ++i) {
+    for (int i : {1, 2, 3, 5, 6, 7, 8}) { // link 4 is store.game
         keys.push_back("links." + std::to_string(i));
     }
     for (const std::string& key : keys) {
