@@ -25,11 +25,15 @@ rc::Routine typeText(rc::Ref<rc::Text> target, std::string text, float pause,
         if (target) {
             target->text += text.substr(i, n);
         }
-        if (tick) {
-            tick();
+        // The pace is one 16-bit text unit per pause: a character beyond them (a four-byte
+        // sequence, two units) shows whole at once but ticks and waits twice.
+        for (int unit = n == 4 ? 2 : 1; unit > 0; --unit) {
+            if (tick) {
+                tick();
+            }
+            co_await rc::waitSeconds(pause);
         }
         i += n;
-        co_await rc::waitSeconds(pause);
     }
 }
 

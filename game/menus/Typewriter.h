@@ -1,7 +1,8 @@
 #pragma once
 // Types a text into a UI text one character at a time, after whatever it already shows,
-// waiting a fixed pause after each character; tick runs once per character. An empty text
-// types nothing. A text of n characters takes n x pause seconds.
+// with a tick and a fixed pause per 16-bit text unit. An empty text types nothing. A text of
+// n units takes n x pause seconds: a character outside the 16-bit range shows whole but
+// ticks and waits as two.
 
 #include "platform/core/Routine.h"
 #include "platform/ui/Text.h"

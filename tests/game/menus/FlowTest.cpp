@@ -1,6 +1,7 @@
 #include "MenuFixture.h"
 
 #include "game/menus/Dontdestroyonload_One.h"
+#include "game/menus/Wellcome.h"
 #include "game/menus/canvas_setting.h"
 #include "game/menus/loading_handler.h"
 #include "platform/audio/AudioSource.h"
@@ -152,6 +153,31 @@ TEST_F(MenuWorld, CopiesOfAPersistentObjectRemoveThemselves) {
             EXPECT_FALSE(first);
         }
     }
+}
+
+TEST_F(MenuWorld, WelcomePanelStandsInFrontOfTheButtonsUntilStart) {
+    std::map<std::string, rc::GameObject*> o;
+    Missiles::Wellcome* welcome = nullptr;
+    scene("MainScene", [&](std::vector<rc::GameObject*>& roots) {
+        auto& canvas = staged("Canvas");
+        roots.push_back(&canvas);
+        // As the scene may be saved: the panel hidden, the buttons showing.
+        o["panel"] = &staged("panel", &canvas, false);
+        o["SpawnButtons"] = &staged("SpawnButtons", &canvas);
+        o["MissileButtons"] = &staged("MissileButtons", &canvas);
+        welcome = &canvas.addComponent<Missiles::Wellcome>();
+        welcome->panel = o["panel"];
+        welcome->SpawnButtons = o["SpawnButtons"];
+        welcome->MissileButtons = o["MissileButtons"];
+    });
+    enter("MainScene");
+    auto shown = [&] {
+        return std::vector<bool>{o["panel"]->activeSelf(), o["SpawnButtons"]->activeSelf(),
+                                 o["MissileButtons"]->activeSelf()};
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(world.registry().invoke(*welcome, "StartButton"));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(MenuWorld, ResultCanvasIsRevealedInStages) {

@@ -4,6 +4,10 @@
 #include "game/menus/MianMenuRobotController.h"
 #include "game/menus/inappurchase.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -194,6 +198,121 @@ TEST_F(Showroom, MainMenuStopsTheSmallBanner) {
     world.advance(1.0 / 60);
     EXPECT_FALSE(BannerAdShared::showBanner);
     EXPECT_EQ(sceneName(), "MainMenu");
+}
+
+// A camera at the origin looking down +Z at the shown robot's bike (left), a plain stand
+// (middle) and its UFO (right), 10 units away.
+class ShowroomTaps : public Showroom {
+protected:
+    rc::Camera* camera = nullptr;
+    rc::ParticleSystem* bikeSparks = nullptr;
+    rc::ParticleSystem* bikeExhaust = nullptr; // on the bike itself: never the one played
+    rc::ParticleSystem* ufoSparks = nullptr;
+    rc::Animator* ufoAnim = nullptr;
+
+    static rc::ParticleSystem& particles(rc::GameObject& o) {
+        auto& p = o.addComponent<rc::ParticleSystem>();
+        p.playOnAwake = false;
+        return p;
+    }
+    static rc::AudioSource& source(rc::GameObject& o, const std::string& clip) {
+        auto& a = o.addComponent<rc::AudioSource>();
+        a.playOnAwake = false;
+        a.clip.name = clip;
+        return a;
+    }
+
+    void SetUp() override {
+        Showroom::SetUp();
+        world.addSystem<rc::PhysicsWorld>(world);
+        enter("InappScene");
+        auto& cam = world.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        camera = &cam.addComponent<rc::Camera>();
+
+        rc::GameObject& bike = *o["RoboAlphaBike"];
+        bike.transform().setPosition({-4, 0, 10});
+        bike.setTag("Bike");
+        bike.addComponent<rc::BoxCollider>();
+        bikeExhaust = &particles(bike);
+        bikeSparks = &particles(world.createObject("Sparks", &bike.transform()));
+
+        rc::GameObject& ufo = *o["RoboAlphaUFO"];
+        ufo.transform().setPosition({4, 0, 10});
+        ufo.setTag("UFO");
+        ufo.addComponent<rc::BoxCollider>();
+        ufoAnim = &ufo.addComponent<rc::Animator>();
+        ufoAnim->states = {{"Idle", 1, true}, {"InAppUFO_Anim", 5, false}};
+        ufoSparks = &particles(world.createObject("UfoSparks", &ufo.transform()));
+
+        auto& stand = world.createObject("Stand");
+        stand.transform().setPosition({0, 0, 10});
+        stand.addComponent<rc::BoxCollider>();
+
+        shop->bike_AS = &source(world.createObject("BikeSound"), "bikeTap");
+        shop->UFO_AS = &source(world.createObject("UfoSound"), "ufoTap");
+        world.advance(1.0 / 60);
+    }
+};
+
+TEST_F(ShowroomTaps, TappingTheBikeOrUfoPlaysItsShowOnce) {
+    struct Case {
+        const char* what;
+        rc::Vec2 pointer; // reference-screen pixels, 1280 x 720
+        bool bike, ufo;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"bike", {390, 360}, true, false, {"bikeTap"}},
+        {"ufo", {890, 360}, false, true, {"ufoTap"}},
+        {"untagged stand", {640, 360}, false, false, {}},
+        {"nothing", {640, 40}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto* p : {bikeSparks, bikeExhaust, ufoSparks})
+            p->stop();
+        ufoAnim->play("Idle");
+        events.clear();
+        // Held for a few frames: only the frame it goes down counts.
+        input->setPointerPressed(c.pointer, false);
+        run(0.1);
+        input->setPointerReleased(c.pointer);
+        world.advance(1.0 / 60);
+        EXPECT_EQ(bikeSparks->isPlaying(), c.bike);
+        EXPECT_FALSE(bikeExhaust->isPlaying());
+        EXPECT_EQ(ufoSparks->isPlaying(), c.ufo);
+        EXPECT_EQ(ufoAnim->currentState(), c.ufo ? "InAppUFO_Anim" : "Idle");
+        EXPECT_EQ(texts("sound", "clip"), c.sounds);
+    }
+}
+
+TEST_F(ShowroomTaps, HoldingThePointerZoomsTheCameraIn) {
+    struct Case {
+        float fov;
+        bool held;
+        float after; // one 0.1 s frame later
+    };
+    for (Case c : {Case{70, true, 59.8f}, Case{59, true, 58.9f}, Case{50, true, 58},
+                   Case{50, false, 51}, Case{70, false, 69}}) {
+        SCOPED_TRACE(std::to_string(c.fov) + (c.held ? " held" : " released"));
+        if (c.held) {
+            input->setPointerPressed({640, 40}, false);
+        } else {
+            input->setPointerReleased({640, 40});
+        }
+        world.advance(0);
+        camera->fieldOfView = c.fov;
+        world.advance(0.1);
+        EXPECT_NEAR(camera->fieldOfView, c.after, 1e-4);
+    }
+    // Held on, the view settles at 58; let go, it comes back to 60.
+    input->setPointerPressed({640, 40}, false);
+    run(10, 0.1);
+    EXPECT_NEAR(camera->fieldOfView, 58, 0.01);
+    input->setPointerReleased({640, 40});
+    run(10, 0.1);
+    EXPECT_NEAR(camera->fieldOfView, 60, 0.01);
 }
 
 TEST_F(MenuWorld, RobotModelPerformsItsMoveEachTimeItIsShown) {

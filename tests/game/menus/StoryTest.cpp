@@ -47,6 +47,41 @@ TEST_F(MenuWorld, BriefingTypesOneLetterPerPauseAfterTheShownText) {
     EXPECT_EQ(text->text, "> " + briefing);
 }
 
+TEST_F(MenuWorld, TypingPacesOneTextUnitPerPauseAndNeverSplitsACharacter) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> shown; // after each 0.1 s frame, one entry per text unit
+    };
+    // "é" is one unit in two bytes; "😀" lies beyond 16 bits: two units, shown whole.
+    const Case cases[] = {
+        {"", {""}},
+        {"Gé!", {"G", "Gé", "Gé!"}},
+        {"a😀b", {"a", "a😀", "a😀", "a😀b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        events.clear();
+        rc::Text* text = nullptr;
+        scene("MainScene", [&](std::vector<rc::GameObject*>& roots) {
+            auto& panel = staged("Briefing");
+            text = &panel.addComponent<rc::Text>();
+            auto& m = panel.addComponent<MissonStatements>();
+            m.missionStatements = {c.text};
+            m.tik = &tick(panel, "tik");
+            roots.push_back(&panel);
+        });
+        prefs->setInt(keys::CurrentLevel, 1);
+        ASSERT_TRUE(world.loadSceneNow("MainScene"));
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            world.advance(0.1);
+            EXPECT_EQ(text->text, c.shown[i]) << "after frame " << i + 1;
+        }
+        run(1, 0.1);
+        EXPECT_EQ(text->text, c.text);
+        EXPECT_EQ(count("sound", "clip", "tik"), c.text.empty() ? 0 : int(c.shown.size()));
+    }
+}
+
 TEST_F(MenuWorld, BriefingWithoutAnEntryForTheLevelTypesNothing) {
     rc::Text* text = nullptr;
     scene("MainScene", [&](std::vector<rc::GameObject*>& roots) {
