@@ -34,8 +34,8 @@ public:
     void Dead();
 };
 
-// A damage as the popup shows it: the shortest text that reads back as the same float
-// ("10", "2.5", "0.1").
+// A damage as the popup shows it, in the invariant general number format: the shortest
+// digits that read back as the same float ("10", "2.5", "0.0001", "1E+07").
 std::string formatDamage(float amount);
 
 } // namespace Missiles
