@@ -109,16 +109,22 @@ void BaseMissile::ExplodeByDistance(float fuseDistance) {
         return;
     }
     diference = target->transform().position() - transform().position();
-    if (fuseDistance * fuseDistance >= diference.sqrMagnitude() && !activate) {
+    if (fuseDistance * fuseDistance >= diference.sqrMagnitude() && !activate && !removing()) {
         MissileContact();
     }
 }
 
 void BaseMissile::EndLifeByTime() {
     time += world().deltaTime();
-    if (lifeTime < time) {
+    if (lifeTime < time && !removing()) {
         MissileContact();
     }
+}
+
+bool BaseMissile::removing() const {
+    // A missile removed by an earlier physics step of this frame is still there until the
+    // frame ends; its fuses must not fire it (and a spawning kind's payload) again.
+    return gameObject().destroyPending();
 }
 
 void BaseMissile::MissileContact() {

@@ -93,6 +93,7 @@ private:
     void turnToward(rc::Vec3 dir);
     void moveForward();
     bool acquiring() const { return timeToSetTarget <= time; }
+    bool removing() const;
 };
 
 } // namespace Missiles

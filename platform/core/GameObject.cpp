@@ -45,4 +45,13 @@ Component& GameObject::attach(std::unique_ptr<Component> component, std::uint32_
     return c;
 }
 
+bool GameObject::destroyPending() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (t->gameObject().destroyQueued_) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace rc

@@ -59,6 +59,9 @@ public:
     bool survivesSceneLoads() const { return survives_; }
     bool isStaged() const { return staged_; }
     bool isDestroying() const { return destroying_; }
+    // destroy() was asked for, without delay, for this object or one of its parents: it is
+    // still here and running until the frame ends.
+    bool destroyPending() const;
 
 private:
     friend class World;
@@ -78,6 +81,7 @@ private:
     bool staged_ = true;             // built but not yet part of the running world
     bool survives_ = false;
     bool destroying_ = false;
+    bool destroyQueued_ = false;
     bool created_ = false;
     std::uint64_t sequence_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

@@ -715,6 +715,7 @@ void World::destroy(GameObject& object, double delaySeconds) {
     if (delaySeconds > 0) {
         timedDestroys_.push_back({clock_.time + delaySeconds, Ref<GameObject>(&object), {}});
     } else {
+        object.destroyQueued_ = true;
         destroyQueue_.push_back(&object);
     }
 }

@@ -16,6 +16,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TextMesh.h"
 
+#include <functional>
+#include <limits>
+
 using namespace Missiles;
 using namespace missiles_test;
 using rc::Vec3;
@@ -195,6 +198,32 @@ TEST_F(Fuses, StandardMissileEndsAfterItsLifeTimeAndIsRemovedAtTheEndOfTheFrame)
     EXPECT_FALSE(self);
     EXPECT_EQ(count("Boom"), 1u);
     EXPECT_TRUE(frames == 50 || frames == 51) << frames << " steps for 1 s";
+}
+
+TEST_F(Fuses, ALongFrameOfManyStepsExplodesAMissileOnce) {
+    // A frame of 0.1 s holds five physics steps; the missile is removed only when it ends.
+    struct Case {
+        const char* name;
+        std::function<void(MissileScript&, rc::GameObject& target)> arm;
+    };
+    const Case cases[] = {
+        {"life-time fuse", [](MissileScript& m, rc::GameObject&) { m.lifeTime = 0.01f; }},
+        {"proximity fuse",
+         [](MissileScript& m, rc::GameObject& target) {
+             m.SelectedTarget = &target;
+             m.distanceToExplode = 5;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& m = missile<MissileScript>();
+        m.explosionPrefab = marker("Boom");
+        rc::GameObject& target = object("target", {0, 0, 1}, "Enemy");
+        c.arm(m, target);
+        std::size_t before = count("Boom");
+        world.advance(0.1);
+        EXPECT_EQ(count("Boom"), before + 1);
+    }
 }
 
 TEST_F(Fuses, AccelerateResetsANegativeSpeedAndStopsAtMaxSpeed) {
@@ -436,6 +465,15 @@ TEST(DamageText, ReadsLikeTheGeneralNumberFormat) {
     for (auto [value, text] : cases) {
         EXPECT_EQ(formatDamage(value), text);
     }
+    // Fixed from 1E-04 up to seven digits (or the number's own digits), exponent form outside.
+    const std::pair<float, const char*> edges[] = {
+        {0.0001f, "0.0001"}, {-0.0001f, "-0.0001"},  {0.00001f, "1E-05"},  {1.5e-5f, "1.5E-05"},
+        {1e7f, "1E+07"},     {12345678, "12345678"}, {2.5e20f, "2.5E+20"}, {0, "0"},
+    };
+    for (auto [value, text] : edges) {
+        EXPECT_EQ(formatDamage(value), text);
+    }
+    EXPECT_EQ(formatDamage(std::numeric_limits<float>::infinity()), "Infinity");
 }
 
 // ---------------------------------------------------------------- effects

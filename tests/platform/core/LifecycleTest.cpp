@@ -76,8 +76,11 @@ TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameThenRefsReadEmpty) {
     ObjectRef parentRef = &parent;
     Ref<Recorder> recorderRef = child.getComponent<Recorder>();
     world.advance(0.01);
+    EXPECT_FALSE(child.destroyPending());
     world.destroy(parent);
     EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(parent.destroyPending());
+    EXPECT_TRUE(child.destroyPending()) << "it goes with its parent";
     EXPECT_EQ(world.find("child"), &child);
     j.lines.clear();
     world.advance(0.01);
