@@ -114,30 +114,18 @@ TEST_F(Forms, RobotToUfoTwoSecondsLaterAboveTheRobotWhileTheRobotWaitsParked) {
 }
 
 TEST_F(Forms, BackToTheRobotGivesBackItsControlsAndUsableJoysticks) {
-    struct Change {
-        const char* name;
-        void (Transformation::*away)();
-        void (Transformation::*back)();
-        rc::ObjectRef Transformation::*input;
-    };
-    const Change changes[] = {
-        {"bike", &Transformation::RobotToBike, &Transformation::BikeToRobot,
-         &Transformation::BikeInput},
-        {"UFO", &Transformation::Robot_To_UFO, &Transformation::UFO_To_Robot,
-         &Transformation::UFOInput},
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.name);
-        (forms->*c.away)();
+    for (const bool toBike : {true, false}) {
+        SCOPED_TRACE(toBike ? "bike" : "UFO");
+        toBike ? forms->RobotToBike() : forms->Robot_To_UFO();
         EXPECT_FALSE(forms->RobotInput->activeSelf());
         for (rc::Image* image : stickImages) {
             EXPECT_FALSE(image->enabled());
         }
         frames(2.2);
-        rc::GameObject* vehicleInput = (forms->*c.input).get();
+        rc::GameObject* vehicleInput = (toBike ? forms->BikeInput : forms->UFOInput).get();
         EXPECT_TRUE(vehicleInput->activeSelf());
 
-        (forms->*c.back)();
+        toBike ? forms->BikeToRobot() : forms->UFO_To_Robot();
         EXPECT_TRUE(forms->RobotInput->activeSelf());
         EXPECT_TRUE(forms->RobotCamera->activeSelf());
         EXPECT_TRUE(forms->BikeButton->activeSelf());
