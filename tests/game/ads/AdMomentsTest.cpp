@@ -126,7 +126,7 @@ TEST_F(Moments, LoadingAsksForTheLargeBannerOnlyOnceThePromptIsSkipped) {
 }
 
 TEST_F(Moments, LoadingWithThePromptSkippedBeforeAsksAtOnce) {
-    prefs->setInt(keys::Tutorial, 1);
+    prefs.setInt(keys::Tutorial, 1);
     place<loading_handler>("Loading", "Loader");
     start("Loading");
     EXPECT_EQ(trail(), Trail{kBigRequest});

@@ -85,7 +85,7 @@ class Reward : public AdsWorld, public ::testing::WithParamInterface<RewardCase>
 
 TEST_P(Reward, OnlyAFinishedRewardedVideoAddsTheAmount) {
     const RewardCase& c = GetParam();
-    prefs->setInt(keys::Score, 250);
+    prefs.setInt(keys::Score, 250);
     start();
     settle();
     sim().settings().videoResult = c.result;

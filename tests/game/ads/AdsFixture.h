@@ -8,11 +8,11 @@
 // taken down, and scene loads, as "network.unit call [result]" and "scene Name".
 
 #include "game/GameRegistry.h"
+#include "tests/game/GameTestWorld.h"
 #include "game/ads/AdUnits.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SharedState.h"
 #include "platform/core/World.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/Settings.h"
 #include "platform/services/Services.h"
@@ -33,14 +33,11 @@ using Trail = std::vector<std::string>;
 inline const std::vector<std::string> kScenes = {
     "Ads", "MainMenu", "InappScene", "LevelSelection", "Loading", "MainScene"};
 
-class AdsWorld : public ::testing::Test {
+class AdsWorld : public ::testing::Test, protected game_test::GameWorld {
 protected:
     using Builder = std::function<void(std::vector<rc::GameObject*>& roots)>;
 
-    rc::World world;
     rc::Services* services = nullptr;
-    rc::Preferences* prefs = nullptr;
-    std::vector<rc::TraceEvent> events;
     std::size_t mark_ = 0;
     // The game's ad settings; a test removes or changes keys before start().
     std::map<std::string, std::string> settings = {
@@ -52,20 +49,11 @@ protected:
     std::map<std::string, Builder> builders;
 
     void SetUp() override {
-        world.log().setEcho(false);
-        world.trace().addListener([this](const rc::TraceEvent& e) { events.push_back(e); });
         registerGameComponents(world.registry());
-        prefs = &world.addSystem<rc::Preferences>(std::make_unique<rc::MemoryPreferenceStore>(),
-                                                  world.trace(), world.log());
         services = &world.addSystem<rc::Services>(world);
         sim().settings().loadSeconds = 1;
         sim().settings().showSeconds = 5;
-        // Class-wide state outlives worlds: start as a fresh process would.
-        BannerAdShared::showBanner = true;
-        BannerAd::bannerView.reset();
     }
-
-    void TearDown() override { BannerAd::bannerView.reset(); }
 
     rc::AdSimulation& sim() { return services->adSimulation(); }
 
@@ -164,7 +152,7 @@ protected:
         return n;
     }
     int pref(const std::string& key, int fallback = 0) const {
-        return prefs->getInt(key, fallback);
+        return prefs.getInt(key, fallback);
     }
     // Log lines from index `from` on, "I " or "E " for their level.
     std::vector<std::string> logSince(std::size_t from) {

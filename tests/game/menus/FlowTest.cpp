@@ -54,7 +54,7 @@ TEST_F(LoadingScene, EveryEntryShowsThePromptUntilItWasSkippedOnce) {
         bool prompt;
     };
     for (Case c : {Case{0, true}, Case{1, false}}) {
-        prefs->setInt(keys::Tutorial, c.tutorial);
+        prefs.setInt(keys::Tutorial, c.tutorial);
         for (int entry = 0; entry < 2; ++entry) {
             SCOPED_TRACE("Tutorial " + std::to_string(c.tutorial) + ", entry " +
                          std::to_string(entry));
@@ -68,7 +68,7 @@ TEST_F(LoadingScene, EveryEntryShowsThePromptUntilItWasSkippedOnce) {
 }
 
 TEST_F(LoadingScene, OneLongFrameStillEndsTheBar) {
-    prefs->setInt(keys::Tutorial, 1);
+    prefs.setInt(keys::Tutorial, 1);
     enter("Loading");
     world.advance(25);
     // The bar went with its scene in that same frame: the next scene is the evidence it filled.
@@ -76,7 +76,7 @@ TEST_F(LoadingScene, OneLongFrameStillEndsTheBar) {
 }
 
 TEST_F(LoadingScene, BarsStandStillAtTimeScaleZero) {
-    prefs->setInt(keys::Tutorial, 1);
+    prefs.setInt(keys::Tutorial, 1);
     enter("Loading");
     world.setTimeScale(0);
     const float fill = bar->fillAmount();

@@ -72,7 +72,7 @@ TEST_F(LevelScreen, MarksUnlockTheirLevelsAndTheOneAfterTheHighest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int n = 1; n <= iconCount; ++n)
-            prefs->setInt(keys::level(n), c.marks.count(n) ? 1 : 0);
+            prefs.setInt(keys::level(n), c.marks.count(n) ? 1 : 0);
         enter("LevelSelection");
         EXPECT_EQ(manager->TotalNumberOfLevels, iconCount);
         EXPECT_EQ(open(), c.open);
@@ -83,12 +83,12 @@ TEST_F(LevelScreen, MarksUnlockTheirLevelsAndTheOneAfterTheHighest) {
 }
 
 TEST_F(LevelScreen, OnlyAnOpenIconStartsItsLevel) {
-    prefs->setInt(keys::level(1), 1);
+    prefs.setInt(keys::level(1), 1);
     enter("LevelSelection");
     world.registry().invoke(*manager, "MadClick", 3); // locked
     world.advance(1.0 / 60);
     EXPECT_EQ(sceneName(), "LevelSelection");
-    EXPECT_FALSE(prefs->hasKey(keys::CurrentLevel));
+    EXPECT_FALSE(prefs.hasKey(keys::CurrentLevel));
 
     world.registry().invoke(*manager, "MadClick", 2);
     world.advance(1.0 / 60);
@@ -99,9 +99,9 @@ TEST_F(LevelScreen, OnlyAnOpenIconStartsItsLevel) {
 TEST_F(LevelScreen, ResetClearsEveryMarkShowsAnInterstitialAndReloads) {
     iconCount = 20;
     for (int n = 1; n <= 20; n += 3)
-        prefs->setInt(keys::level(n), 1);
-    prefs->setInt(keys::Score, 1234);
-    prefs->setInt(keys::CurrentItemInPlay, 2);
+        prefs.setInt(keys::level(n), 1);
+    prefs.setInt(keys::Score, 1234);
+    prefs.setInt(keys::CurrentItemInPlay, 2);
     scene("LevelSelection",
           [this, build = builders["LevelSelection"]](std::vector<rc::GameObject*>& roots) {
               build(roots);
@@ -138,10 +138,10 @@ TEST_F(LevelScreen, BackGoesToTheShowroom) {
 TEST_F(MenuWorld, LevelCompletedMarksTheCurrentLevel) {
     LevelManager::LevelCompleted(world);
     EXPECT_EQ(pref("Level0"), 1); // no level chosen: a mark no icon reads
-    prefs->setInt(keys::CurrentLevel, 10);
+    prefs.setInt(keys::CurrentLevel, 10);
     LevelManager::LevelCompleted(world);
     EXPECT_EQ(pref("Level10"), 1);
-    EXPECT_FALSE(prefs->hasKey("Level1"));
+    EXPECT_FALSE(prefs.hasKey("Level1"));
 }
 
 } // namespace

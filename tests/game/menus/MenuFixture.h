@@ -5,12 +5,12 @@
 // name show in activeSceneName().
 
 #include "game/GameRegistry.h"
+#include "tests/game/GameTestWorld.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SharedState.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/prefs/Settings.h"
 
@@ -30,24 +30,17 @@ namespace menus::test {
 inline const std::vector<std::string> kSceneNames = {
     "Launch", "MainMenu", "InappScene", "LevelSelection", "Loading", "MainScene", "TutorialScene"};
 
-class MenuWorld : public ::testing::Test {
+class MenuWorld : public ::testing::Test, protected game_test::GameWorld {
 protected:
     using Builder = std::function<void(std::vector<rc::GameObject*>& roots)>;
 
-    rc::World world;
-    rc::Preferences* prefs = nullptr;
     rc::AudioSystem* audio = nullptr;
     rc::Services* services = nullptr;
     rc::InputSystem* input = nullptr;
-    std::vector<rc::TraceEvent> events;
     std::map<std::string, Builder> builders;
 
     void SetUp() override {
-        world.log().setEcho(false);
-        world.trace().addListener([this](const rc::TraceEvent& e) { events.push_back(e); });
         registerGameComponents(world.registry());
-        prefs = &world.addSystem<rc::Preferences>(std::make_unique<rc::MemoryPreferenceStore>(),
-                                                  world.trace(), world.log());
         audio = &world.addSystem<rc::AudioSystem>(world);
         services = &world.addSystem<rc::Services>(world);
         input = &world.addSystem<rc::InputSystem>();
@@ -72,15 +65,6 @@ protected:
                  }});
         }
         world.setBuildList(std::move(list));
-
-        // Class-wide fields outlive scenes: start each test as a fresh process would.
-        HandlingShared::vloume = true;
-        BannerAdShared::showBanner = true;
-        EnemyShared::kill = 0;
-        vGameControllerShared::Active_Enemies = false;
-        vGameControllerShared::ContinueAfterStory = false;
-        vGameControllerShared::instance.reset();
-        TransformationShared::player_number = 0;
     }
 
     void scene(const std::string& name, Builder b) { builders[name] = std::move(b); }
@@ -108,7 +92,7 @@ protected:
 
     const std::string& sceneName() const { return world.activeSceneName(); }
     int pref(const std::string& key, int fallback = 0) const {
-        return prefs->getInt(key, fallback);
+        return prefs.getInt(key, fallback);
     }
 
     int count(const std::string& kind, const std::string& field = "",

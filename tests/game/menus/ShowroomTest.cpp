@@ -118,8 +118,8 @@ TEST_F(Showroom, BuyingNeedsTheWholePrice) {
     for (Case c :
          {Case{500, true, 0}, Case{501, true, 1}, Case{499, false, 499}, Case{-50, false, -50}}) {
         SCOPED_TRACE("balance " + std::to_string(c.balance));
-        prefs->setInt("RoboBeta", 0);
-        prefs->setInt(keys::Score, c.balance);
+        prefs.setInt("RoboBeta", 0);
+        prefs.setInt(keys::Score, c.balance);
         enter("InappScene");
         shop->next();
         shop->BuyYes();

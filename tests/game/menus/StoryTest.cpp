@@ -36,7 +36,7 @@ TEST_F(MenuWorld, BriefingTypesOneLetterPerPauseAfterTheShownText) {
         m.tik = &tick(panel, "tik");
         roots.push_back(&panel);
     });
-    prefs->setInt(keys::CurrentLevel, 2);
+    prefs.setInt(keys::CurrentLevel, 2);
     ASSERT_TRUE(world.loadSceneNow("MainScene"));
     run(2.3, 0.1);
     EXPECT_EQ(text->text, "> " + briefing.substr(0, 23));
@@ -70,7 +70,7 @@ TEST_F(MenuWorld, TypingPacesOneTextUnitPerPauseAndNeverSplitsACharacter) {
             m.tik = &tick(panel, "tik");
             roots.push_back(&panel);
         });
-        prefs->setInt(keys::CurrentLevel, 1);
+        prefs.setInt(keys::CurrentLevel, 1);
         ASSERT_TRUE(world.loadSceneNow("MainScene"));
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
             world.advance(0.1);
@@ -90,7 +90,7 @@ TEST_F(MenuWorld, BriefingWithoutAnEntryForTheLevelTypesNothing) {
         panel.addComponent<MissonStatements>().missionStatements = {"only level one"};
         roots.push_back(&panel);
     });
-    prefs->setInt(keys::CurrentLevel, 7);
+    prefs.setInt(keys::CurrentLevel, 7);
     enter("MainScene");
     run(3);
     EXPECT_EQ(text->text, "");
@@ -312,7 +312,7 @@ TEST_F(CutScene, EachLevelPlaysItsEntry) {
     for (Case c : {Case{0, 0}, Case{1, 0}, Case{6, 1}, Case{11, 2}, Case{20, 3}, Case{21, 0}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         if (c.level)
-            prefs->setInt(keys::CurrentLevel, c.level);
+            prefs.setInt(keys::CurrentLevel, c.level);
         enter("TutorialScene");
         EXPECT_EQ(cut->tutorialIndex, c.entry);
         EXPECT_EQ(shownSet(), c.entry);
@@ -320,7 +320,7 @@ TEST_F(CutScene, EachLevelPlaysItsEntry) {
 }
 
 TEST_F(CutScene, ChosenRobotIsCarriedThenDroppedAndTheGameGoesOnToLoading) {
-    prefs->setInt(keys::CurrentItemInPlay, 1);
+    prefs.setInt(keys::CurrentItemInPlay, 1);
     enter("TutorialScene");
     EXPECT_FALSE(robots[0]->activeSelf());
     ASSERT_TRUE(robots[1]->activeSelf());

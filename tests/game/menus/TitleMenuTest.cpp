@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(TitleMenu, MenuAppearsAfterTheFullOpeningBarAndPlayRunsItAgain) {
-    prefs->setInt(keys::Score, 750);
+    prefs.setInt(keys::Score, 750);
     enter("MainMenu");
     EXPECT_TRUE(services->app().neverSleeps());
     EXPECT_EQ(menu->Score->text, "750");

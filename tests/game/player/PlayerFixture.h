@@ -4,6 +4,7 @@
 // count their builds, trigger volumes and the sound trace.
 
 #include "game/GameRegistry.h"
+#include "tests/game/GameTestWorld.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SharedState.h"
 #include "platform/anim/Animator.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 
 #include <functional>
@@ -25,27 +25,12 @@ namespace player_test {
 
 constexpr double kFrame = 1.0 / 60;
 
-class PlayerScene : public ::testing::Test {
+class PlayerScene : public ::testing::Test, protected game_test::GameWorld {
 protected:
-    std::vector<rc::TraceEvent> events;
-    rc::World world;
-    rc::Preferences& prefs = world.addSystem<rc::Preferences>(
-        std::make_unique<rc::MemoryPreferenceStore>(), world.trace(), world.log());
     rc::PhysicsWorld& physics = world.addSystem<rc::PhysicsWorld>(world);
     rc::AudioSystem& audio = world.addSystem<rc::AudioSystem>(world);
 
-    PlayerScene() {
-        world.log().setEcho(false);
-        world.trace().addListener([this](const rc::TraceEvent& e) { events.push_back(e); });
-        registerGameComponents(world.registry());
-        // Shared fields outlive scenes: start each test as a fresh process would.
-        TransformationShared::player_number = 0;
-        TransformationShared::instance.reset();
-        vGameControllerShared::instance.reset();
-        detectionShared::current_car_No = 0;
-        detectionShared::current_car.reset();
-        TrafficSpawnerFollowerShared::Instance.reset();
-    }
+    PlayerScene() { registerGameComponents(world.registry()); }
 
     rc::GameObject& object(const std::string& name, rc::Vec3 at = {},
                            const std::string& tag = "Untagged", rc::GameObject* parent = nullptr) {

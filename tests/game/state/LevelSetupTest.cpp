@@ -28,15 +28,15 @@ TEST_F(MissionScene, ProgressHandlersWriteTheirKeysAndLoad) {
     auto& next = handlers.addComponent<LevelManagerFunctions>();
     auto& complete = handlers.addComponent<missionComplete>();
 
-    prefs->setInt(keys::CurrentLevel, 3);
+    prefs.setInt(keys::CurrentLevel, 3);
     next.NextLevelOpen();
-    EXPECT_EQ(prefs->getInt(keys::CurrentLevel, 0), 4);
-    EXPECT_EQ(prefs->getInt("Level4", 0), 1);
+    EXPECT_EQ(prefs.getInt(keys::CurrentLevel, 0), 4);
+    EXPECT_EQ(prefs.getInt("Level4", 0), 1);
 
-    prefs->setInt(keys::CurrentLevel, 2);
+    prefs.setInt(keys::CurrentLevel, 2);
     complete.LevelComplete();
-    EXPECT_EQ(prefs->getInt("Level2", 0), 1);
-    EXPECT_EQ(prefs->getInt("Level3", 0), 0);
+    EXPECT_EQ(prefs.getInt("Level2", 0), 1);
+    EXPECT_EQ(prefs.getInt("Level3", 0), 0);
 
     rc::World bare;
     auto& barePrefs = bare.addSystem<rc::Preferences>(std::make_unique<rc::MemoryPreferenceStore>(), bare.trace(),

@@ -4,6 +4,7 @@
 // the controller itself, staged and committed like a scene file.
 
 #include "game/GameRegistry.h"
+#include "tests/game/GameTestWorld.h"
 #include "game/player/Transformation.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/level_setting.h"
@@ -11,7 +12,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/packages/HealthController.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -28,31 +28,14 @@ struct LevelConfig {
     float missionTime = 300;
 };
 
-class MissionScene : public ::testing::Test {
+class MissionScene : public ::testing::Test, protected game_test::GameWorld {
 protected:
-    rc::World world;
-    rc::Preferences* prefs = nullptr;
     vGameController* gc = nullptr;
     std::map<std::string, rc::GameObject*> hud;
     std::vector<rc::GameObject*> levels;
     std::vector<rc::GameObject*> robots;
-    std::vector<rc::TraceEvent> events;
 
-    void SetUp() override {
-        world.log().setEcho(false);
-        world.trace().addListener([this](const rc::TraceEvent& e) { events.push_back(e); });
-        prefs = &world.addSystem<rc::Preferences>(std::make_unique<rc::MemoryPreferenceStore>(), world.trace(),
-                                                  world.log());
-        world.addSystem<rc::AudioSystem>(world);
-        // Shared fields outlive scenes, as they do in the game: start each test as a fresh process would.
-        EnemyShared::kill = 0;
-        level_settingShared::enemies_count = 1;
-        level_settingShared::missiontime = 0;
-        TransformationShared::player_number = 0;
-        TransformationShared::instance.reset();
-        Pick_BonusShared::adding = false;
-        BannerAdShared::showBanner = true;
-    }
+    void SetUp() override { world.addSystem<rc::AudioSystem>(world); }
 
     rc::GameObject& staged(const std::string& name, rc::GameObject* parent = nullptr) {
         return world.stageObject(name, parent ? &parent->transform() : nullptr);
@@ -78,8 +61,8 @@ protected:
         if (config.empty()) {
             config.resize(10);
         }
-        prefs->setInt(keys::CurrentLevel, currentLevel);
-        prefs->setInt(keys::CurrentItemInPlay, robot);
+        prefs.setInt(keys::CurrentLevel, currentLevel);
+        prefs.setInt(keys::CurrentItemInPlay, robot);
         std::vector<rc::GameObject*> roots;
 
         for (int i = 0; i < 2; ++i) {
@@ -177,7 +160,7 @@ protected:
 
     bool active(const std::string& name) { return hud.at(name)->activeSelf(); }
     std::string text(const std::string& name) { return hud.at(name)->getComponent<rc::Text>()->text; }
-    int coins() { return prefs->getInt(keys::Score, 0); }
+    int coins() { return prefs.getInt(keys::Score, 0); }
     rc::HealthController& health() { return *gc->Current_Player->getComponent<rc::HealthController>(); }
     int count(const std::string& kind, const std::string& field, const std::string& value) {
         int n = 0;

@@ -63,7 +63,7 @@ TEST_F(MissionScene, MissionTimeBelowOneIsTimeUpAtTheFirstLateFrame) {
 }
 
 TEST_F(MissionScene, SuccessSequenceMarksAtOneSecondAndPaysAtThree) {
-    prefs->setInt(keys::Score, 40);
+    prefs.setInt(keys::Score, 40);
     start({{5, 300}});
     EnemyShared::kill = 7;
     world.advance(kFrame);
@@ -71,9 +71,9 @@ TEST_F(MissionScene, SuccessSequenceMarksAtOneSecondAndPaysAtThree) {
     EXPECT_FALSE(active("Mobile_Buttons"));
     EXPECT_FALSE(active("Pause_Btn"));
     frames(0.95);
-    EXPECT_EQ(prefs->getInt("Level1", 0), 0);
+    EXPECT_EQ(prefs.getInt("Level1", 0), 0);
     frames(0.1);
-    EXPECT_EQ(prefs->getInt("Level1", 0), 1);
+    EXPECT_EQ(prefs.getInt("Level1", 0), 1);
     EXPECT_EQ(count("sound", "clip", "Sound_Win"), 1);
     frames(1.9);
     EXPECT_FALSE(active("MComplete_canvas"));
@@ -81,7 +81,7 @@ TEST_F(MissionScene, SuccessSequenceMarksAtOneSecondAndPaysAtThree) {
     frames(0.1);
     EXPECT_TRUE(active("MComplete_canvas"));
     EXPECT_EQ(coins(), 740);
-    EXPECT_EQ(prefs->getInt("Level10", 0), 0) << "Level1 and Level10 are different keys";
+    EXPECT_EQ(prefs.getInt("Level10", 0), 0) << "Level1 and Level10 are different keys";
 }
 
 TEST_F(MissionScene, AKeyCountsLikeAKill) {
@@ -115,10 +115,10 @@ TEST_F(MissionScene, PauseAllButFreezesTheSequences) {
     EXPECT_FLOAT_EQ(world.timeScale(), 0.00001f);
     EXPECT_TRUE(active("MPause_canvas"));
     frames(60);
-    EXPECT_EQ(prefs->getInt("Level1", 0), 0) << "a minute paused is less than a millisecond of game time";
+    EXPECT_EQ(prefs.getInt("Level1", 0), 0) << "a minute paused is less than a millisecond of game time";
     gc->resume();
     frames(1.1);
-    EXPECT_EQ(prefs->getInt("Level1", 0), 1);
+    EXPECT_EQ(prefs.getInt("Level1", 0), 1);
 }
 
 TEST_F(MissionScene, ResumeShowsTheControlsOfTheFormInPlay) {
@@ -164,7 +164,7 @@ TEST_F(MissionScene, ButtonsLeaveTheScene) {
     EnemyShared::kill = 3;
     gc->Next_Level();
     EXPECT_EQ(EnemyShared::kill, 0);
-    EXPECT_EQ(prefs->getInt(keys::CurrentLevel, 0), 1) << "next level leaves the chosen level as it is";
+    EXPECT_EQ(prefs.getInt(keys::CurrentLevel, 0), 1) << "next level leaves the chosen level as it is";
     gc->home();
     EXPECT_FALSE(BannerAdShared::showBanner);
     gc->pause();

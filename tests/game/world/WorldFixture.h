@@ -5,6 +5,7 @@
 // civilian warning) and one robot tagged "Player".
 
 #include "game/GameRegistry.h"
+#include "tests/game/GameTestWorld.h"
 #include "game/state/PrefKeys.h"
 #include "game/state/SharedState.h"
 #include "game/state/vGameController.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Text.h"
 
@@ -29,12 +29,8 @@ namespace world_test {
 
 constexpr double kFrame = 1.0 / 60;
 
-class WorldScene : public ::testing::Test {
+class WorldScene : public ::testing::Test, protected game_test::GameWorld {
 protected:
-    std::vector<rc::TraceEvent> events;
-    rc::World world;
-    rc::Preferences& prefs = world.addSystem<rc::Preferences>(
-        std::make_unique<rc::MemoryPreferenceStore>(), world.trace(), world.log());
     rc::PhysicsWorld& physics = world.addSystem<rc::PhysicsWorld>(world);
     rc::InputSystem& input = world.addSystem<rc::InputSystem>();
     rc::AudioSystem& audio = world.addSystem<rc::AudioSystem>(world);
@@ -47,15 +43,7 @@ protected:
     rc::GameObject* civilianWarning = nullptr;
 
     WorldScene() {
-        world.log().setEcho(false);
-        world.trace().addListener([this](const rc::TraceEvent& e) { events.push_back(e); });
         registerWorldComponents(world.registry());
-        // Shared fields outlive scenes: start each test as a fresh process would.
-        EnemyShared::kill = 0;
-        Pick_BonusShared::adding = false;
-        Bonus_for_PlayerShared::onkz = false;
-        vGameControllerShared::instance.reset();
-        vGameControllerShared::Check_MFailed = false;
         // A mission that neither ends by time nor by kills while a test runs.
         level_settingShared::missiontime = 300;
         level_settingShared::enemies_count = 1000;
