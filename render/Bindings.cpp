@@ -75,6 +75,21 @@ std::vector<std::string> Bindings::handlers(Action a) {
     }
 }
 
+std::map<std::string, std::string> Bindings::keyHints() const {
+    std::map<std::string, std::string> hints;
+    for (Action a : {Action::Robot, Action::Pause, Action::Power1, Action::Power2, Action::Power3,
+                     Action::Bike, Action::Ufo}) {
+        if (of(a).empty()) {
+            continue;
+        }
+        const std::string& key = of(a).front();
+        for (const std::string& handler : handlers(a)) {
+            hints.emplace(handler, key == "Escape" ? "Esc" : key);
+        }
+    }
+    return hints;
+}
+
 Bindings Bindings::load(const std::filesystem::path& settingsFile,
                         std::vector<std::string>& problems) {
     Bindings b = defaults();

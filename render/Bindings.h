@@ -56,6 +56,10 @@ struct Bindings {
     static std::optional<Action> fromName(const std::string& name);
     // The button handlers an action clicks, first match wins; empty for the others.
     static std::vector<std::string> handlers(Action a);
+    // What an on-screen button running a handler shows as its key (transform, powers, pause):
+    // handler -> the action's first key, short ("Esc"). A button back to the robot shows the
+    // robot key, though the bike and UFO keys also toggle back.
+    std::map<std::string, std::string> keyHints() const;
 };
 
 } // namespace rc

@@ -286,6 +286,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         config.settingsFile.empty() ? configDirectory() / "settings.json" : config.settingsFile;
     Bindings bindings = Bindings::load(settings, problems);
     impl->router = std::make_unique<InputRouter>(world, impl->ads, bindings);
+    impl->painter.setKeyHints(bindings.keyHints());
     for (const std::string& k : impl->router->unknownKeys()) {
         problems.push_back("bindings: SDL knows no key '" + k + "'");
     }

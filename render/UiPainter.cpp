@@ -19,6 +19,8 @@ namespace rc {
 
 namespace {
 
+constexpr float kHintPixels = 13; // a button's key, reference-screen pixels
+
 ImVec2 im(Vec2 v) {
     return {v.x, v.y};
 }
@@ -160,7 +162,20 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
             }
         }
     }
+    hints_.clear();
     for (const UiDrawItem& item : items_) {
+        if (item.image && !keyHints_.empty()) {
+            if (const Button* b = item.object->getComponent<Button>();
+                b && b->enabled() && b->interactable) {
+                for (const auto& binding : b->onClick) {
+                    if (auto it = keyHints_.find(binding.handler); it != keyHints_.end()) {
+                        hints_.push_back({item.box.rect, it->second});
+                        fonts.want(kHintPixels * uiScale_);
+                        break;
+                    }
+                }
+            }
+        }
         if (item.text) {
             float px = static_cast<float>(item.text->fontSize) * item.box.scale.y;
             if (std::fabs(item.box.scale.y - uiScale_) > 1e-3f) {
@@ -312,6 +327,18 @@ void UiPainter::paint(ImDrawList& list, const FontSet& fonts) const {
         } else if (item.text) {
             paintText(list, fonts, item);
         }
+    }
+    // The key of a button in its top right corner, over its label.
+    for (const KeyHint& h : hints_) {
+        float px = kHintPixels * uiScale_;
+        ImFont* f = fonts.font(px);
+        ImVec2 size = f->CalcTextSizeA(px, 1e9f, 0, h.key.c_str());
+        float pad = 3 * uiScale_;
+        ImVec2 max(h.button.x + h.button.width - pad, h.button.y + pad + size.y + 2 * pad);
+        ImVec2 min(max.x - size.x - 2 * pad, h.button.y + pad);
+        list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 150), 3 * uiScale_);
+        list.AddText(f, px, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 255, 255, 230),
+                     h.key.c_str());
     }
     for (const Map& m : maps_) {
         Vec2 c = m.rect.center();

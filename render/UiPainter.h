@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ void drawTextInRect(ImDrawList& list, ImFont* font, float pixels, unsigned color
 
 class UiPainter {
 public:
+    // The keys shown on the buttons: handler -> key (Bindings::keyHints).
+    void setKeyHints(std::map<std::string, std::string> hints) { keyHints_ = std::move(hints); }
     void prepare(const World& world, const UISystem& ui, const SceneSnapshot& scene,
                  const Renderer& renderer, FontSet& fonts);
     void paint(ImDrawList& list, const FontSet& fonts) const;
@@ -56,12 +59,18 @@ private:
         Rect rect;
         std::vector<Blip> blips;
     };
+    struct KeyHint {
+        Rect button;
+        std::string key;
+    };
     void paintImage(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item) const;
     void paintText(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item) const;
 
     std::vector<UiDrawItem> items_;
     std::vector<WorldText> worldTexts_;
     std::vector<Map> maps_;
+    std::map<std::string, std::string> keyHints_;
+    std::vector<KeyHint> hints_;
     float uiScale_ = 1;
     int warmedScene_ = -2; // the scene and screen whose text sizes are baked
     Vec2 warmedScreen_;

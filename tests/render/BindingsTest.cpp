@@ -44,6 +44,20 @@ TEST(Bindings, SettingsReplaceSomeActionsAndReportBadOnes) {
     EXPECT_TRUE(problems.empty());
 }
 
+TEST(Bindings, ButtonsShowTheKeyThatPressesThem) {
+    std::vector<std::string> problems;
+    Bindings b = Bindings::load(writeSettings(R"({"bindings": {"power2": ["F", "G"]}})"), problems);
+    std::map<std::string, std::string> hints = b.keyHints();
+    const std::pair<const char*, const char*> expected[] = {
+        {"RobotToBike", "B"},    {"Robot_To_UFO", "U"}, {"BikeToRobot", "R"},
+        {"UFO_To_Robot", "R"},   {"pause", "Esc"},      {"BikePause", "Esc"},
+        {"FireBall_Power", "1"}, {"Fire_Power", "F"},   {"MegicSpell_Power", "3"}};
+    for (const auto& [handler, key] : expected) {
+        EXPECT_EQ(hints[handler], key) << handler;
+    }
+    EXPECT_EQ(hints.count("jump"), 0u) << "jumping is a held button, not a click";
+}
+
 TEST(Bindings, EveryActionHasANameAndADefaultKey) {
     Bindings d = Bindings::defaults();
     for (std::size_t i = 0; i < kActionCount; ++i) {
