@@ -896,7 +896,7 @@ def scene_inapp():
             button("rateBtn", "RATE", rect(-280, -320, 120, 50), shop("RateUs"), name="Rate_Btn"),
             button("moreBtn", "MORE", rect(-140, -320, 120, 50), shop("MoreGames"),
                    name="More_Btn"),
-            button("exitBtn", "EXIT", rect(600, -250, 100, 50), shop("ExitGame"),
+            button("exitBtn", "EXIT", rect(580, -250, 100, 50), shop("ExitGame"),
                    name="Exit_Btn", c=(0.7, 0.15, 0.15)),
             panel("videoPanel", name="WatchVideo", active=False, layout=rect(0, 0, 600, 300),
                   children=[
@@ -1110,7 +1110,7 @@ def hud():
             # Clear of the sprint button and the mission's pause, which stay up on the bike.
             hud_button("BikeFire_Btn", "FIRE", 380, 60, launcher(SLOT_BIKE_BALL),
                        active=False, c=(0.8, 0.2, 0.1)),
-            hud_button("BikePause_Btn", "II", 540, -250, forms("BikePause"), w=70, h=70),
+            hud_button("BikePause_Btn", "II", 520, -250, forms("BikePause"), w=70, h=70),
             obj("BikeMiniMap", layer="UI", comps=[rect(-540, -260, 180, 180),
                                                   comp("Image", color=color((0, 0, 0), 0.5))]),
         ]),
@@ -1144,7 +1144,7 @@ def hud():
     briefing = [r["briefing"] for r in LEVELS]
     return canvas("HUD", [
         text("Score", "0", rect(560, -320, 200, 50), size=32),
-        hud_button("Pause_Btn", "II", 620, -250, game("pause"), w=70, h=70),
+        hud_button("Pause_Btn", "II", 600, -250, game("pause"), w=70, h=70),
         # Above the punch: the lower right corner is the turn stick's.
         hud_button("Sprint_Btn", "RUN", 560, -140,
                    on_robots("ThirdPersonController", "toggleSprint")),

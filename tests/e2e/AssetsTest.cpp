@@ -355,8 +355,8 @@ TEST(ShippedNavMeshes, EverySceneWithGroundHasACurrentBake) {
 namespace {
 
 // Every control a form can ever show (hidden ones included: powers, pickups, the tank
-// spawner), with the HUD's own controls that stay up in every form: no two cover each other,
-// or a thumb meant for one would press the other.
+// spawner), with the HUD's own controls that stay up in every form: each is wholly on the
+// screen, and no two cover each other, or a thumb meant for one would press the other.
 TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
     struct Form {
         const char* name;
@@ -420,6 +420,9 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
             auto box = ui.layoutOf(*c);
             ASSERT_TRUE(box) << c->name();
             rects.emplace_back(c->name(), box->rect);
+            const rc::Rect& r = box->rect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720)
+                << c->name() << " reaches off the screen";
         }
         for (std::size_t i = 0; i < rects.size(); ++i) {
             for (std::size_t k = i + 1; k < rects.size(); ++k) {
@@ -428,6 +431,44 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
                                a.y < b.y + b.height && b.y < a.y + a.height;
                 EXPECT_FALSE(overlap) << rects[i].first << " and " << rects[k].first;
             }
+        }
+    }
+}
+
+// Every button and stick of every scene, shown, lies wholly on the reference screen.
+TEST(HudLayout, EveryControlOfEverySceneIsOnTheScreen) {
+    rc::RunOptions options;
+    options.headless = true;
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    ASSERT_TRUE(engine) << error;
+    rc::World& world = engine->world();
+    world.log().setEcho(false);
+    auto& ui = *world.system<rc::UISystem>();
+    ui.setScreenSize({1280, 720});
+    const std::vector<rc::SceneEntry> scenes = world.buildList();
+    for (const rc::SceneEntry& scene : scenes) {
+        ASSERT_TRUE(world.loadSceneNow(scene.name)) << scene.name;
+        std::vector<rc::GameObject*> controls;
+        for (rc::GameObject* root : world.roots()) {
+            for (rc::Button* b : root->getComponentsInChildren<rc::Button>(true)) {
+                controls.push_back(&b->gameObject());
+            }
+            for (rc::Joystick* j : root->getComponentsInChildren<rc::Joystick>(true)) {
+                controls.push_back(&j->gameObject());
+            }
+        }
+        for (rc::GameObject* c : controls) {
+            for (rc::Transform* t = &c->transform(); t; t = t->parent()) {
+                t->gameObject().setActive(true);
+            }
+            auto box = ui.layoutOf(*c);
+            if (!box) {
+                continue; // not on a canvas: a world-space control
+            }
+            const rc::Rect& r = box->rect;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720)
+                << scene.name << ": " << c->name() << " reaches off the screen";
         }
     }
 }
