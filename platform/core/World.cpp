@@ -172,22 +172,32 @@ void World::discard(GameObject& stagedRoot) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &stagedRoot.transform_), siblings.end());
     }
     stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), &stagedRoot), stagedRoots_.end());
-    // Staged components were never created, but they are listed for dispatch.
+    // Staged components were never created, but they are listed for dispatch and may have
+    // delayed calls. A discard can come from a hook in the middle of a pass, so their list
+    // slots are emptied in place (never run, never read) and compacted at the next flush.
+    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
+    const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
     std::vector<GameObject*> stack{&stagedRoot};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_) {
             c->destroying_ = true;
+            cancelDelayedCalls(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 setRunning(*b, false);
+                for (int k = 0; k < 3; ++k) {
+                    if (b->hooks_ & bits[k]) {
+                        lists[k]->items[b->listSlot_[k]] = nullptr;
+                    }
+                }
             }
         }
         for (Transform* c : o->transform_.children_) {
             stack.push_back(&c->owner_);
         }
     }
-    compactLists();
+    listsDirty_ = true;
     deleteTree(stagedRoot);
 }
 
@@ -570,8 +580,9 @@ RoutineId World::startRoutine(Behaviour& owner, Routine routine) {
     if (!h) {
         return 0;
     }
-    if (!owner.owner_->activeInHierarchy_ || owner.destroying_) {
-        // Like starting a routine on an inactive object: nothing runs.
+    if (!owner.owner_->activeInHierarchy_ || owner.destroying_ || owner.owner_->destroying_) {
+        // Like starting a routine on an inactive object: nothing runs. Its object being torn
+        // down counts too: the teardown has already ended the routines there.
         h.destroy();
         return 0;
     }
@@ -803,7 +814,7 @@ void World::compactLists() {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             Behaviour* b = list.items[i];
-            if (b->destroying_) {
+            if (!b || b->destroying_) { // empty: a discarded staged behaviour
                 continue;
             }
             list.items[kept] = b;

@@ -12,6 +12,18 @@ public:
     void onStart() override { seenAtStart = value; }
 };
 
+// Drops a held (staged) tree from its frame hook, as a second async load or a destroy does.
+class DropStaged : public Behaviour {
+public:
+    GameObject* staged = nullptr;
+    void onFrame() override {
+        if (staged) {
+            world().destroy(*staged);
+            staged = nullptr;
+        }
+    }
+};
+
 } // namespace
 
 TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
@@ -105,6 +117,23 @@ TEST(Lifecycle, DelayedDestructionAndSingleComponent) {
     EXPECT_TRUE(ref);
     for (int i = 0; i < 5; ++i) world.advance(0.1);
     EXPECT_FALSE(ref) << "due after ten frames of 0.1 s";
+}
+
+TEST(Lifecycle, DroppingAStagedTreeMidFrameSkipsNoOneAndEndsItsCalls) {
+    Journal j; // outlives the world: its teardown still reports
+    World world;
+    auto& held = world.stageObject("held");
+    auto& heldRecorder = addRecorder(held, j, "held"); // listed before the live behaviours
+    int heldCalls = 0;
+    heldRecorder.invoke([&heldCalls] { ++heldCalls; }, 0.05);
+    world.createObject("dropper").addComponent<DropStaged>().staged = &held;
+    addRecorder(world.createObject("after"), j, "after");
+    world.advance(0.01);
+    EXPECT_TRUE(j.has("after.frame")) << "a behaviour after the dropper still runs this frame";
+    EXPECT_FALSE(j.has("held.frame"));
+    world.advance(0.1);
+    EXPECT_EQ(heldCalls, 0) << "a dropped tree's delayed calls end with it";
+    EXPECT_EQ(world.delayedCallCount(), 0u);
 }
 
 TEST(Lifecycle, StaleHandleAfterSlotReuseStaysEmpty) {

@@ -21,6 +21,34 @@ private:
     }
 };
 
+class Looper : public Behaviour {
+public:
+    int ticks = 0;
+    Routine loop() {
+        for (;;) {
+            co_await nextFrame();
+            ++ticks;
+        }
+    }
+};
+
+// Starts a routine on another behaviour of the same object while that object is torn down.
+class StartsOnTeardown : public Behaviour {
+public:
+    Looper* target = nullptr;
+    bool inDisable = false;
+    void onDisable() override {
+        if (inDisable) {
+            target->startRoutine(target->loop());
+        }
+    }
+    void onDestroy() override {
+        if (!inDisable) {
+            target->startRoutine(target->loop());
+        }
+    }
+};
+
 class Invoker : public Behaviour {
 public:
     int calls = 0;
@@ -81,6 +109,31 @@ TEST(Routine, EndsWhenItsObjectIsDeactivated) {
     for (int i = 0; i < 20; ++i) world.advance(0.1);
     EXPECT_EQ(w.steps, 1) << "the routine ended and is not restarted";
     EXPECT_EQ(world.routineCount(), 0u);
+}
+
+TEST(Routine, NoneOutlivesTheDestructionOfItsObject) {
+    // The teardown runs onDisable across the tree, then onDestroy: a routine started from
+    // either hook on a behaviour of the doomed tree must end with it.
+    for (bool inDisable : {true, false}) {
+        World world;
+        auto& o = world.createObject("o");
+        Looper* looper = nullptr;
+        StartsOnTeardown* starter = nullptr;
+        if (inDisable) { // the looper's own teardown has passed when the starter's onDisable runs
+            looper = &o.addComponent<Looper>();
+            starter = &o.addComponent<StartsOnTeardown>();
+        } else { // the looper's teardown is still to come when the starter's onDestroy runs
+            starter = &o.addComponent<StartsOnTeardown>();
+            looper = &o.addComponent<Looper>();
+        }
+        starter->target = looper;
+        starter->inDisable = inDisable;
+        world.advance(0.01);
+        world.destroy(o);
+        world.advance(0.01);
+        EXPECT_EQ(world.routineCount(), 0u) << (inDisable ? "onDisable" : "onDestroy");
+        world.advance(0.01); // would resume a routine of a deleted behaviour
+    }
 }
 
 TEST(DelayedCall, SurvivesDeactivationAndEndsWithDestruction) {
