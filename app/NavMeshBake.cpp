@@ -61,14 +61,14 @@ int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& er
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         err << "robot-city: cannot make " << folder.string() << ": " << ec.message() << "\n";
-        return kExitExpectationFailed;
+        return kExitUsage;
     }
     int written = 0;
     const std::vector<SceneEntry> scenes = world.buildList();
     for (const SceneEntry& scene : scenes) {
         if (!world.loadSceneNow(scene.name)) {
             err << "robot-city: the scene \"" << scene.name << "\" could not be loaded\n";
-            return kExitExpectationFailed;
+            return kExitUsage;
         }
         if (!nav->hasMesh()) {
             continue; // no walkable ground: nothing to bake
@@ -83,7 +83,7 @@ int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& er
         const std::filesystem::path path = folder / *name;
         if (!writeFile(path, bytes, error)) {
             err << "robot-city: " << error << "\n";
-            return kExitExpectationFailed;
+            return kExitUsage;
         }
         out << "robot-city: wrote " << path.string() << " (" << nav->mesh().tileCount()
             << " tiles, " << nav->mesh().polygonCount() << " polygons, " << bytes.size()

@@ -9,7 +9,8 @@
 
 namespace rc {
 
-// Prints each file written to out; 0 when every mesh was written, otherwise a message on err.
+// Prints each file written to out; 0 when every mesh was written, otherwise 2 (a scene that
+// cannot be loaded, a file that cannot be written) with a message on err.
 int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace rc

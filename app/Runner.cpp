@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -341,6 +342,11 @@ private:
 };
 
 bool readFile(const std::string& path, std::string& text) {
+    // A directory opens as a stream that reads as empty: it would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -403,6 +409,16 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     world.trace().addListener([&recorder](const TraceEvent& e) { recorder.record(e); });
+    // Lines logged while the engine was set up (a bad settings file, say) came before anyone
+    // listened; they are part of the run too, at the launch.
+    for (const LogLine& line : world.log().lines()) {
+        recorder.record(
+            TraceEvent{world.clock().time,
+                       world.clock().frameCount,
+                       "log",
+                       {{"level", std::string(line.level == LogLevel::Error ? "error" : "info")},
+                        {"text", line.text}}});
+    }
 
     if (!world.loadSceneNow(scene)) {
         recorder.close();

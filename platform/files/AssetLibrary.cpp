@@ -3,6 +3,7 @@
 #include "platform/files/FileCompiler.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -243,6 +244,34 @@ bool AssetLibrary::open(const std::filesystem::path& root, std::string& error) {
         return false;
     }
 
+    // The layer pairs name layers as they will be once this list's names are in, so resolve
+    // them against that table before anything is handed over: a bad pair changes nothing.
+    std::array<std::string, 32> layerNames;
+    for (int i = 0; i < 32; ++i) {
+        layerNames[static_cast<std::size_t>(i)] = impl_->world.layerName(i);
+    }
+    for (const auto& [name, layer] : list.layers) {
+        layerNames[static_cast<std::size_t>(layer)] = name;
+    }
+    auto layerIndex = [&layerNames](const std::string& name) {
+        for (std::size_t i = 0; i < layerNames.size(); ++i) {
+            if (!layerNames[i].empty() && layerNames[i] == name) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    std::vector<std::pair<int, int>> separated;
+    for (const auto& [a, b] : list.separateLayers) {
+        int la = layerIndex(a), lb = layerIndex(b);
+        if (la < 0 || lb < 0) {
+            error = "scenes/build.json: separateLayers: " + files::quoteText(la < 0 ? a : b) +
+                    " is not a layer name";
+            return false;
+        }
+        separated.emplace_back(la, lb);
+    }
+
     impl_->opened = true;
     for (auto& s : scenes) {
         impl_->scenes.push_back(std::move(s));
@@ -260,16 +289,7 @@ bool AssetLibrary::open(const std::filesystem::path& root, std::string& error) {
     for (const auto& [name, layer] : list.layers) {
         impl_->world.setLayerName(layer, name);
     }
-    impl_->separatedLayers.clear();
-    for (const auto& [a, b] : list.separateLayers) {
-        int la = impl_->world.layerIndex(a), lb = impl_->world.layerIndex(b);
-        if (la < 0 || lb < 0) {
-            error = "scenes/build.json: separateLayers: " + files::quoteText(la < 0 ? a : b) + " is not a layer name";
-            impl_->opened = false;
-            return false;
-        }
-        impl_->separatedLayers.emplace_back(la, lb);
-    }
+    impl_->separatedLayers = std::move(separated);
     return true;
 }
 

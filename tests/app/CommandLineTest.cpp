@@ -144,3 +144,36 @@ TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
     unsetenv("ROBOT_CITY_ASSETS");
     fs::remove_all(content);
 }
+
+// A bake that cannot load a scene or write its folder exits like any other bad file.
+TEST(CommandLine, BakeNavMeshFailuresExitTwo) {
+    namespace fs = std::filesystem;
+    const fs::path content = ::testing::TempDir() + "rc_cli_badbake_" + std::to_string(getpid());
+    struct Case {
+        const char* scene;
+        bool navIsAFile;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"objects": []})", true, "cannot make"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", false,
+         "the scene \"A\" could not be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(content);
+        fs::create_directories(content / "scenes");
+        std::ofstream(content / "scenes" / "build.json")
+            << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
+        std::ofstream(content / "scenes" / "a.json") << c.scene;
+        if (c.navIsAFile) {
+            std::ofstream(content / "nav") << "";
+        }
+        ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
+        Result r = runRobotCity({"--bake-navmesh"});
+        unsetenv("ROBOT_CITY_ASSETS");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+    fs::remove_all(content);
+}

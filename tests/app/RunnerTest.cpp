@@ -30,6 +30,8 @@ struct Run : ::testing::Test {
         options.headless = true;
         options.trace = (dir / "trace.jsonl").string();
     }
+    // Later tests in this process (the command line's) run on the real content.
+    void TearDown() override { ::unsetenv("ROBOT_CITY_ASSETS"); }
 
     int run(const std::string& scriptText = "") {
         if (!scriptText.empty()) {
@@ -124,9 +126,11 @@ TEST_F(Run, BadSceneOrUnreadableFilesExitTwo) {
                 HasSubstr("there is no scene \"Nowhere\" (the scenes are \"Demo\", \"Demo2\")"));
 
     options.scene.clear();
-    options.script = (dir / "missing.script").string();
-    EXPECT_EQ(run(), 2);
-    EXPECT_THAT(err, HasSubstr("cannot read the script"));
+    for (const std::filesystem::path& unreadable : {dir / "missing.script", dir}) {
+        options.script = unreadable.string();
+        EXPECT_EQ(run(), 2) << unreadable;
+        EXPECT_THAT(err, HasSubstr("cannot read the script")) << unreadable;
+    }
 
     options.script.clear();
     options.trace = (dir / "no-such-dir" / "t.jsonl").string();
@@ -151,8 +155,13 @@ TEST_F(Run, TraceIsJsonLinesWithTimeFrameAndKind) {
         lastT = j["t"].get<double>();
         kinds.push_back(j["kind"]);
     }
-    // Without a script the demo runs until it quits, 3 s after its second scene started.
-    EXPECT_EQ(kinds, (std::vector<std::string>{"scene", "log", "pref", "scene", "log", "quit"}));
+    // The demo's assets folder has no settings.json: the engine logs that while it starts,
+    // before anyone listens, and the trace still has it, at the launch. Without a script the
+    // demo then runs until it quits, 3 s after its second scene started.
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"log", "scene", "log", "pref", "scene", "log", "quit"}));
+    EXPECT_THAT(traceText(), ::testing::StartsWith("{\"t\":0.000000,\"frame\":0,\"kind\":\"log\","
+                                                   "\"level\":\"error\",\"text\":\"settings: "));
     EXPECT_NEAR(lastT, 5.033333, 1e-6);
     EXPECT_THAT(out, HasSubstr("302 frames, 5.033 s of game time, scene \"Demo2\"; the game quit"));
 }

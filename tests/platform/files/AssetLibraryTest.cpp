@@ -133,6 +133,10 @@ TEST_F(AssetsOnDisk, BadBuildListsAreRefused) {
          "scenes[0]: expected {\"name\": \"scene name\", \"file\":"},
         {R"({"scenes": [], "scenes": []})", "scenes/build.json: scenes: duplicate key \"scenes\""},
         {"{", "scenes/build.json:1:2: not valid JSON"},
+        // Found only after the scenes and layers read fine: still nothing of it may stay.
+        {R"({"scenes": [{"name": "A", "file": "a.json"}], "layers": {"Zone": 14},
+             "separateLayers": [["Zone", "Nowhere"]]})",
+         "scenes/build.json: separateLayers: \"Nowhere\" is not a layer name"},
     };
     write("scenes/a.json", R"({"objects": []})");
     write("outside.json", R"({"objects": []})");
@@ -141,6 +145,7 @@ TEST_F(AssetsOnDisk, BadBuildListsAreRefused) {
         std::string error = openError();
         EXPECT_NE(error.find(c.message), std::string::npos) << c.buildList << "\n  gave: " << error;
         EXPECT_TRUE(library.sceneNames().empty());
+        EXPECT_EQ(world.layerIndex("Zone"), -1);
     }
     fs::remove(root / "scenes/build.json");
     EXPECT_EQ(openError(), "scenes/build.json: missing");
