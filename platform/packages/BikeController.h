@@ -6,6 +6,8 @@
 //
 // It drives on the ground plane at its height; a Rigidbody on it gets its horizontal
 // velocity set each physics step (gravity keeps acting), otherwise the transform moves.
+// Each step starts from the heading of its transform, so whoever turned the bike last (the
+// game putting it down where the robot stood) wins; shown again, it starts at rest.
 
 #include "platform/core/Component.h"
 #include "platform/packages/VehicleDrive.h"
@@ -34,6 +36,7 @@ public:
     float leanAngle() const { return lean_; }
 
     void onStart() override;
+    void onEnable() override;
     void onPhysicsStep() override;
 
 private:

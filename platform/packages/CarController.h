@@ -3,6 +3,7 @@
 // brake and reverse backward) and "Horizontal" (steering) unless useInputAxes is off, in which
 // case the setters (also button handlers taking a value) drive it. Like the bike, it keeps to
 // its height; a Rigidbody on it gets its horizontal velocity set every physics step.
+// It too starts each step from its transform's heading, and starts at rest when shown.
 
 #include "platform/core/Component.h"
 #include "platform/packages/VehicleDrive.h"
@@ -24,6 +25,7 @@ public:
     float heading() const { return drive_.heading; }
 
     void onStart() override;
+    void onEnable() override;
     void onPhysicsStep() override;
 
 private:

@@ -6,6 +6,10 @@
 
 namespace rc {
 
+void FollowCamera::onEnable() {
+    followed_ = nullptr;
+}
+
 void FollowCamera::onLateFrame() {
     if (!target && !followTag.empty()) {
         target = world().findWithTag(followTag);

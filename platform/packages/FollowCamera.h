@@ -3,10 +3,11 @@
 // target moved). It moves with the target at once, and eases its offset from the target
 // towards distance metres behind the target's heading and height metres above it at
 // followSpeed (1/s, exponential), so a fast vehicle is not left behind while a turn or a new
-// target swings the camera round smoothly. It looks at the target raised by lookHeight.
-// Without a target it stays where it is, or, when followTag is set, follows the active object
-// carrying that tag (looked up again while there is none: the robot in play is chosen at
-// run time).
+// target swings the camera round smoothly. A rig shown again swings round from where it was
+// put (the game moves it to the camera it takes over from) as for a new target. It looks at the
+// target raised by lookHeight. Without a target it stays where it is, or, when followTag is set,
+// follows the active object carrying that tag (looked up again while there is none: the robot in
+// play is chosen at run time).
 //
 // FlightCamera (the UFO's), BikeCamera and CarCamera are the vehicles' rigs.
 
@@ -27,6 +28,7 @@ public:
     float lookHeight = 1;
     float followSpeed = 5;
 
+    void onEnable() override;
     void onLateFrame() override;
 
 protected:

@@ -8,11 +8,10 @@
 namespace rc {
 
 void Minimap::onLateFrame() {
+    // Looked up every frame, not kept: the tag moves between the robot and its vehicles, and
+    // whichever active object carries it first is the one to follow (an index lookup).
+    followed_ = world().findWithTag(followTag);
     GameObject* centre = followed_.get();
-    if (!centre || !centre->activeInHierarchy() || !centre->compareTag(followTag)) {
-        followed_ = world().findWithTag(followTag);
-        centre = followed_.get();
-    }
     blips_.clear();
     if (!centre) {
         return;

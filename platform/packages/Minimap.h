@@ -2,10 +2,10 @@
 // The minimap: centred on the object tagged followTag ("follow_this"), it shows the markers
 // whose targets lie within radius metres of that centre.
 //
-// The followed object is looked up again every late frame while it is missing, inactive or no
-// longer carries the tag (the form controller moves the tag between the robot and its
-// vehicles). blips() is what the renderer draws: one entry per visible marker, in the order the
-// markers were enabled, with its offset from the centre on the ground plane.
+// The followed object is looked up again every late frame: the first active object carrying the
+// tag (the form controller moves the tag between the robot and its vehicles). blips() is what
+// the renderer draws: one entry per visible marker, in the order the markers were enabled,
+// with its offset from the centre on the ground plane.
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 
 #include <cmath>
@@ -30,20 +31,36 @@ void ThirdPersonController::onStart() {
 Joystick* ThirdPersonController::joystick(Ref<Joystick>& cache, const std::string& tag) {
     Joystick* j = cache.get();
     if (!j || !j->gameObject().activeInHierarchy()) {
-        GameObject* o = world().findWithTag(tag);
-        cache = o ? o->getComponent<Joystick>() : nullptr;
-        j = cache.get();
+        // A hidden stick is kept: it still says that the controls exist and are taken away.
+        if (GameObject* o = world().findWithTag(tag)) {
+            cache = o->getComponent<Joystick>();
+            j = cache.get();
+        }
     }
     return j;
 }
 
+bool ThirdPersonController::usable(const Joystick& stick) {
+    if (!stick.isActiveAndEnabled()) {
+        return false;
+    }
+    const Image* image = stick.gameObject().getComponent<Image>();
+    return !image || image->isActiveAndEnabled();
+}
+
 void ThirdPersonController::readInput(float& x, float& y, float& turn) {
     x = y = turn = 0;
-    if (Joystick* m = joystick(moveStick_, moveJoystickTag); m && m->isActiveAndEnabled()) {
+    Joystick* m = joystick(moveStick_, moveJoystickTag);
+    if (m && !usable(*m)) {
+        // The game has taken the controls (hidden them, or switched their images off): the
+        // axes, which other sticks may feed (the bike's), do not walk the parked robot either.
+        return;
+    }
+    if (m) {
         x = m->horizontal();
         y = m->vertical();
     }
-    if (Joystick* t = joystick(turnStick_, turnJoystickTag); t && t->isActiveAndEnabled()) {
+    if (Joystick* t = joystick(turnStick_, turnJoystickTag); t && usable(*t)) {
         turn = t->horizontal();
     }
     if (std::abs(x) < kRest && std::abs(y) < kRest) {

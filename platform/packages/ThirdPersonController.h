@@ -3,7 +3,9 @@
 //
 // Input: the on-screen joystick on the object tagged moveJoystickTag ("JoyStick1") moves, the
 // one tagged turnJoystickTag ("JoyStick2") turns; while a joystick rests, the standard axes
-// "Horizontal"/"Vertical" move instead. Movement is relative to cameraPivot's heading when
+// "Horizontal"/"Vertical" move instead. Once the move stick has been seen, a stick that is
+// hidden or whose image is off means the controls are taken away: then nothing moves the
+// character, the axes included. Movement is relative to cameraPivot's heading when
 // one is configured (the turn joystick then turns the pivot and the character faces where it
 // walks), else relative to the character, which the turn joystick turns. sprint (set by the
 // sprint button's handlers) switches to sprintSpeed; the button "Jump" or jump() jumps.
@@ -61,6 +63,7 @@ public:
 
 private:
     Joystick* joystick(Ref<Joystick>& cache, const std::string& tag);
+    static bool usable(const Joystick& stick);
     void readInput(float& x, float& y, float& turn);
     void moveWithoutBody(Vec3 horizontal, float dt);
     bool probeGround(float below, float& groundY) const;

@@ -39,7 +39,9 @@ void TrafficSpawner::onFrame() {
     const Vec3 centre = transform().position();
     std::erase_if(cars_, [&](const Ref<GameObject>& car) {
         GameObject* o = car.get();
-        if (!o || o->isDestroying()) {
+        // A car the game has hidden (a wreck left in its place) is no traffic any more: it
+        // frees its place, and it is the game's to remove, not ours (its delayed calls run on).
+        if (!o || o->isDestroying() || !o->activeInHierarchy()) {
             return true;
         }
         const auto* driver = o->getComponent<TrafficCar>();

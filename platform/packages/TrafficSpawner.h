@@ -3,8 +3,8 @@
 // carPrefabs are placed on the road lanes at a point between minSpawnDistance and spawnRadius
 // from the spawner (ground distance), at most one every spawnInterval seconds and no more than
 // maxCars at a time, and drive along their lane to its end. A car farther than despawnRadius
-// from the spawner, or at its lane's end, is destroyed; a car destroyed by anything else just
-// frees its place.
+// from the spawner, or at its lane's end, is destroyed; a car destroyed or hidden by anything
+// else just frees its place (a hidden car is left alone).
 //
 // A lane is a polyline of world points driven from the first to the last; a straight lane
 // is two points. laneObjects adds one lane per object, made of its children's positions.

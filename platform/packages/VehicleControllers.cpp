@@ -44,7 +44,16 @@ void BikeController::onStart() {
     drive_.heading = yawOf(transform());
 }
 
+void BikeController::onEnable() {
+    // Shown again (the robot turned back into the bike): it starts at rest, upright.
+    drive_.speed = 0;
+    lean_ = 0;
+}
+
 void BikeController::onPhysicsStep() {
+    // The heading is the transform's: the game places the bike where the robot stood, facing
+    // its way, and that must not be undone by the heading of an earlier ride.
+    drive_.heading = yawOf(transform());
     if (useInputAxes) {
         readAxes(world(), throttle_, brake_, steering_);
     }
@@ -64,7 +73,12 @@ void CarController::onStart() {
     drive_.heading = yawOf(transform());
 }
 
+void CarController::onEnable() {
+    drive_.speed = 0;
+}
+
 void CarController::onPhysicsStep() {
+    drive_.heading = yawOf(transform()); // as the bike's: whoever turned the car last wins
     if (useInputAxes) {
         readAxes(world(), throttle_, brake_, steering_);
     }

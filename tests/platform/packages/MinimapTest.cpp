@@ -77,6 +77,10 @@ TEST_F(MinimapTest, FollowsWhicheverObjectCarriesTheTag) {
     bike.setTag("follow_this");
     frames(1);
     EXPECT_EQ(map.followed(), &bike);
+    robot.setTag("follow_this"); // back to the robot while the bike still carries the tag
+    frames(1);
+    EXPECT_EQ(map.followed(), &robot) << "looked up every frame: the first object tagged";
+    robot.setTag("Untagged");
     bike.setActive(false);
     frames(1);
     EXPECT_EQ(map.followed(), nullptr);

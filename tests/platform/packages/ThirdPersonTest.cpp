@@ -5,7 +5,10 @@
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+
+#include <functional>
 
 namespace rc::test {
 namespace {
@@ -56,6 +59,36 @@ TEST_F(ThirdPersonTest, FallsToTheGroundThenRunsWithTheJoystickOrTheAxes) {
     frames(1);
     EXPECT_EQ(animator->currentState(), "Idle");
     EXPECT_NEAR(position().y, 0, 0.01f);
+}
+
+// The game takes the robot's controls away by switching the sticks' images off (until the
+// instructions are read) or hiding them (while a vehicle is in play, the robot parked but
+// active); the bike's own stick feeds the standard axes meanwhile.
+TEST_F(ThirdPersonTest, ControlsTakenAwayHoldItStillWhateverFeedsTheAxes) {
+    auto& image = moveStick->gameObject().addComponent<Image>();
+    const struct {
+        const char* name;
+        std::function<void(bool)> takeAway;
+    } cases[] = {
+        {"image off", [&](bool off) { image.setEnabled(!off); }},
+        {"stick hidden", [&](bool off) { moveStick->gameObject().setActive(!off); }},
+    };
+    seconds(1.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.takeAway(true);
+        const Vec3 before = position();
+        input->setAxis("Vertical", 1);
+        seconds(1);
+        EXPECT_TRUE(nearlyEqual(position(), before, 1e-3f)) << position();
+        EXPECT_EQ(animator->currentState(), "Idle");
+
+        c.takeAway(false);
+        seconds(1);
+        EXPECT_NEAR(position().z, before.z + 4, 0.1f) << "given back: the axes walk again";
+        input->setAxis("Vertical", 0);
+        frames(1);
+    }
 }
 
 TEST_F(ThirdPersonTest, JumpsFromTheGroundAndLandsAgain) {

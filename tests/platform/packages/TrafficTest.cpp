@@ -48,6 +48,31 @@ TEST_F(TrafficTest, KeepsItsCarsWithinItsRadiusAsItMoves) {
     EXPECT_LE(traffic.cars().size(), 8u);
 }
 
+TEST_F(TrafficTest, ACarTheGameHidesFreesItsPlaceAndIsLeftToTheGame) {
+    GameObject& spawner = spawn("traffic", {0, 0, 0});
+    auto& traffic = spawner.addComponent<TrafficSpawner>();
+    traffic.carPrefabs = {makeTemplate("car", [](World& w) { return &w.stageObject("car"); })};
+    traffic.lanes = {{{{2, 0, 20}, {2, 0, 60}}}};
+    traffic.spawnRadius = 60;
+    traffic.minSpawnDistance = 20;
+    traffic.maxCars = 1;
+    traffic.carSpeed = 0;
+    traffic.carSpacing = 0;
+    frames(1);
+    ASSERT_EQ(traffic.cars().size(), 1u);
+    Ref<GameObject> wrecked = traffic.cars().front();
+
+    wrecked->setActive(false); // blown up: the wreck stands in its place for a while
+    seconds(1);
+    ASSERT_EQ(traffic.cars().size(), 1u) << "a new car takes the free place";
+    EXPECT_NE(traffic.cars().front().get(), wrecked.get());
+
+    spawner.transform().setPosition({0, 0, 1000});
+    frames(2);
+    EXPECT_TRUE(wrecked) << "not despawned: its removal is the game's";
+    EXPECT_TRUE(traffic.cars().empty());
+}
+
 TEST_F(TrafficTest, AnObjectRotatorSpinsAtItsRateAboutItsOwnAxesUntilDisabled) {
     GameObject& fan = spawn("fan");
     fan.transform().setEulerAngles({90, 0, 0}); // own Y now points along world -Z

@@ -3,6 +3,7 @@
 #include "platform/packages/BikeCamera.h"
 #include "platform/packages/BikeController.h"
 #include "platform/packages/CarCamera.h"
+#include "platform/packages/CarController.h"
 #include "platform/packages/FlightCamera.h"
 #include "platform/packages/FlightController.h"
 #include "platform/physics/Collider.h"
@@ -65,6 +66,42 @@ TEST_F(VehicleTest, TheCraftHoversWithoutGravityOnItsBody) {
     EXPECT_TRUE(body.useGravity()) << "gravity is given back when the controller is off";
 }
 
+// The form controller hides the bike on the way back to the robot and, on the next ride, shows
+// it and puts it where the robot stands, facing the robot's way.
+TEST_F(VehicleTest, AVehicleShownAgainStartsAtRestWhereAndHowItWasPut) {
+    auto rideThenPutDown = [this](auto& vehicle) {
+        GameObject& o = vehicle.gameObject();
+        vehicle.setThrottle(1);
+        seconds(2);
+        vehicle.setThrottle(0);
+        ASSERT_GT(vehicle.speed(), 10) << "riding north";
+        o.setActive(false);
+        frames(1);
+        o.setActive(true);
+        o.transform().setPosition({50, 0, 50});
+        o.transform().setEulerAngles({0, 90, 0});
+        frames(1);
+        EXPECT_FLOAT_EQ(vehicle.speed(), 0);
+        EXPECT_TRUE(nearlyEqual(o.transform().position(), Vec3{50, 0, 50}, 1e-3f))
+            << o.transform().position();
+        EXPECT_TRUE(nearlyEqual(o.transform().rotation(), Quat::euler(0, 90, 0), 0.1f));
+        vehicle.setThrottle(1);
+        seconds(1);
+        EXPECT_GT(o.transform().position().x, 52) << "drives off east, the way it was put";
+        EXPECT_NEAR(o.transform().position().z, 50, 0.01f);
+    };
+    {
+        SCOPED_TRACE("bike");
+        rideThenPutDown(spawn("bike").addComponent<BikeController>());
+    }
+    {
+        SCOPED_TRACE("car");
+        auto& car = spawn("car").addComponent<CarController>();
+        car.useInputAxes = false;
+        rideThenPutDown(car);
+    }
+}
+
 TEST_F(VehicleTest, TheBikeCameraFollowsBehindItsTarget) {
     GameObject& bike = spawn("bike", {0, 0, 0}, "Player1");
     auto& drive = bike.addComponent<BikeController>();
@@ -90,6 +127,24 @@ TEST_F(VehicleTest, TheBikeCameraFollowsBehindItsTarget) {
         << "camera " << rig.transform().position() << " wanted " << behind;
     const Vec3 toBike = (b.position() + Vec3::up() - rig.transform().position()).normalized();
     EXPECT_GT(dot(rig.transform().forward(), toBike), 0.999f) << "looks at the bike";
+}
+
+TEST_F(VehicleTest, ACameraRigShownAgainSwingsRoundFromWhereItWasPut) {
+    GameObject& bike = spawn("bike", {0, 0, 0}, "Player1");
+    GameObject& rig = spawn("bike camera", {0, 2.5f, -6});
+    rig.addComponent<BikeCamera>().target = bike;
+    seconds(2);
+    ASSERT_TRUE(nearlyEqual(rig.transform().position(), Vec3{0, 2.5f, -6}, 0.01f));
+
+    rig.setActive(false); // back to the robot
+    frames(1);
+    rig.setActive(true); // the next ride: the rig takes over from the robot's camera
+    rig.transform().setPosition({20, 2, 0});
+    frames(1);
+    EXPECT_LT(distance(rig.transform().position(), Vec3{20, 2, 0}), 3)
+        << rig.transform().position();
+    seconds(3);
+    EXPECT_TRUE(nearlyEqual(rig.transform().position(), Vec3{0, 2.5f, -6}, 0.05f));
 }
 
 TEST_F(VehicleTest, TheCarCameraMovesCloserWhenAWallBlocksItsView) {
