@@ -613,17 +613,21 @@ THROWN_CAR_COLORS = [(0.7, 0.4, 0.8), (0.9, 0.9, 0.9), (0.2, 0.7, 0.7), (0.8, 0.
 
 def templates_cars():
     t = {}
-    # A traffic car of the traffic package: driven along its lane; a missile wrecks it.
+    # A traffic car of the traffic package: driven along its lane; a missile wrecks it. The
+    # wrecking trigger is a child of the car, which it hides (and a police car's trigger
+    # carries the car's tag: it is the trigger's own tag that decides the fine).
     for name, c, police in [("TrafficCar", (0.85, 0.85, 0.2), False),
                             ("TrafficCarBlue", (0.2, 0.3, 0.85), False),
                             ("PoliceCar", (0.1, 0.1, 0.5), True)]:
+        tag = "PoliceCar" if police else "Untagged"
         t[name] = {"root": obj(
-            "car", name=name, tag="PoliceCar" if police else "Untagged", layer="Vehicle",
-            comps=[comp("TrafficCar", speed=8.0),
-                   comp("DestroyTraficCars", spwanCar=tpl("CarWreck"),
-                        blastPrticles=tpl("BigExplosion")),
-                   comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2], center=[0.0, 0.75, 0.0]),
-                   mesh("Box", c, (2, 1.4, 4.2), (0, 0.7, 0))])}
+            "car", name=name, tag=tag, layer="Vehicle",
+            comps=[comp("TrafficCar", speed=8.0), mesh("Box", c, (2, 1.4, 4.2), (0, 0.7, 0))],
+            children=[obj("hitZone", name="HitZone", tag=tag, layer="Vehicle",
+                          comps=[comp("DestroyTraficCars", spwanCar=tpl("CarWreck"),
+                                      blastPrticles=tpl("BigExplosion")),
+                                 comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2],
+                                      center=[0.0, 0.75, 0.0])])])}
     t["CarWreck"] = {"root": obj(
         "wreck", name="CarWreck",
         comps=[comp("DestroyByTime", time=4.0), mesh("Box", (0.15, 0.12, 0.1), (2, 0.9, 4), (0, 0.45, 0))])}

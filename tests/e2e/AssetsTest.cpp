@@ -291,6 +291,31 @@ TEST_F(Assets, PerRobotAndPerLevelTablesMatch) {
     }
 }
 
+// A traffic car's wrecking trigger hides the car it belongs to, its parent: on the car itself
+// it would hide nothing, and every further hit would pay again. A police car's trigger has
+// the police tag, which decides the fine.
+TEST_F(Assets, TrafficCarsAreWreckedByATriggerOnAChild) {
+    int cars = 0;
+    for (const auto& entry : fs::directory_iterator(assetsRoot() / "templates")) {
+        const json root = readJson(entry.path())["root"];
+        if (!findComponent(json::array({root}), "TrafficCar"))
+            continue;
+        ++cars;
+        const std::string name = entry.path().stem().string();
+        for (const json& c : member(root, "components"))
+            EXPECT_NE(c.at("type"), "DestroyTraficCars") << name << ": on the car itself";
+        int triggers = 0;
+        for (const json& child : member(root, "children")) {
+            if (findComponent(json::array({child}), "DestroyTraficCars")) {
+                ++triggers;
+                EXPECT_EQ(child.value("tag", "Untagged"), root.value("tag", "Untagged")) << name;
+            }
+        }
+        EXPECT_EQ(triggers, 1) << name;
+    }
+    EXPECT_EQ(cars, 3);
+}
+
 // Each level can be won: its mission time is playable and it holds at least as many soldiers
 // as its kill target; and the levels grow harder.
 TEST_F(Assets, EveryLevelIsWinnableAndHarderThanTheLast) {
