@@ -27,7 +27,7 @@ void AudioSource::play() {
     trace(clip);
     if (AudioSystem* a = audio()) {
         a->stopVoice(main_);
-        main_ = a->startVoice(clip.name, volume, loop);
+        main_ = a->startVoice(clip.name, volume, loop, this);
     }
 }
 
@@ -39,7 +39,8 @@ void AudioSource::playOneShot(const AudioClipName& oneShot, float volumeScale) {
     if (AudioSystem* a = audio()) {
         // Forget the one-shots that ended, so a source fired every frame stays small.
         std::erase_if(oneShots_, [a](VoiceId id) { return !a->isPlaying(id); });
-        oneShots_.push_back(a->startVoice(oneShot.name, volume * volumeScale, false));
+        oneShots_.push_back(
+            a->startVoice(oneShot.name, volume * volumeScale, false, this, volumeScale));
     }
 }
 

@@ -4,7 +4,8 @@
 // Every play and one-shot emits a "sound" trace event {clip, object}. The voices go to the
 // world's AudioSystem; without one the source only traces and never reports playing.
 // A disabled source, or one on an inactive object, plays nothing (and traces nothing), and
-// disabling it stops what it plays. volume is read when a clip starts.
+// disabling it stops what it plays. A change of volume reaches what the source plays by the
+// end of the frame.
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"

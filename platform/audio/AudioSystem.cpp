@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include <algorithm>
 
 namespace rc {
@@ -26,10 +28,12 @@ double AudioSystem::clipLength(const std::string& clip) const {
     return it == lengths_.end() ? defaultLength_ : it->second;
 }
 
-VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop) {
+VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop,
+                                const AudioSource* source, float volumeScale) {
     VoiceId id = nextId_++;
     float v = std::clamp(volume, 0.0f, 1.0f);
-    voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip)});
+    voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip),
+                       Ref<const AudioSource>(source), volumeScale});
     output_->startVoice(id, clip, v * listenerVolume_, loop);
     return id;
 }
@@ -62,8 +66,16 @@ void AudioSystem::onFrameEnd() {
     const double t = now();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < voices_.size(); ++i) {
-        if (t < voices_[i].endsAt - kTimeTolerance) {
-            voices_[kept++] = voices_[i];
+        Voice& voice = voices_[i];
+        if (t < voice.endsAt - kTimeTolerance) {
+            if (const AudioSource* s = voice.source.get()) {
+                const float v = std::clamp(s->volume * voice.volumeScale, 0.0f, 1.0f);
+                if (v != voice.volume) {
+                    voice.volume = v;
+                    output_->setVoiceVolume(voice.id, v * listenerVolume_);
+                }
+            }
+            voices_[kept++] = voice;
         } else {
             output_->stopVoice(voices_[i].id);
         }

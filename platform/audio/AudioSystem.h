@@ -7,6 +7,7 @@
 // the game is paused (time scale 0 or 0.00001).
 
 #include "platform/core/Fields.h"
+#include "platform/core/Handle.h"
 #include "platform/core/World.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 namespace rc {
 
 using VoiceId = std::uint64_t;
+class AudioSource;
 
 // Where voices are heard. Every call comes from the main thread, between or inside frames.
 class AudioOutput {
@@ -56,13 +58,16 @@ public:
     void setDefaultClipLength(double seconds) { defaultLength_ = seconds; }
     double clipLength(const std::string& clip) const;
 
-    // A looping voice plays until stopped; any other ends after its clip's length.
-    VoiceId startVoice(const std::string& clip, float volume, bool loop);
+    // A looping voice plays until stopped; any other ends after its clip's length. A voice
+    // started for a source follows that source's volume (times volumeScale): a change made
+    // while it plays is heard from the end of that frame.
+    VoiceId startVoice(const std::string& clip, float volume, bool loop,
+                       const AudioSource* source = nullptr, float volumeScale = 1);
     void stopVoice(VoiceId id);
     bool isPlaying(VoiceId id) const;
     std::size_t playingCount() const;
 
-    // Frees the voices that have ended.
+    // Frees the voices that have ended and passes source volume changes on.
     void onFrameEnd() override;
 
 private:
@@ -70,6 +75,8 @@ private:
         VoiceId id;
         float volume; // the source's, before the listener volume
         double endsAt;
+        Ref<const AudioSource> source; // whose volume it follows, if any
+        float volumeScale;
     };
     double now() const { return world_.clock().unscaledTime; }
     static constexpr double kForever = std::numeric_limits<double>::infinity();

@@ -83,6 +83,19 @@ TEST_F(AudioFixture, ListenerVolumeChangeReachesPlayingVoices) {
     EXPECT_TRUE(music.isPlaying()); // muting is not stopping
 }
 
+TEST_F(AudioFixture, SourceVolumeChangeReachesItsPlayingVoicesByTheEndOfTheFrame) {
+    AudioSource& music = source("Music", "theme", 0.2f, true);
+    music.play();
+    music.playOneShot({"horn"}, 0.5f);
+    audio.setListenerVolume(0.5f);
+    music.volume = 0.4f; // the game turns the music up while it plays
+    world.advance(0.02);
+    EXPECT_FLOAT_EQ(out.voices.at(1).volume, 0.2f); // 0.4 x the listener's 0.5
+    EXPECT_FLOAT_EQ(out.voices.at(2).volume, 0.1f); // the one-shot keeps its half
+    audio.setListenerVolume(1);
+    EXPECT_FLOAT_EQ(out.voices.at(1).volume, 0.4f);
+}
+
 TEST_F(AudioFixture, PlaysTraceClipAndObjectOnlyWhenSomethingPlays) {
     AudioSource& s = source("Robot", "transform");
     s.play();
