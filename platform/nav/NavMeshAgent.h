@@ -4,10 +4,11 @@
 //
 // The world's NavigationSystem drives it: while the agent is enabled and its object active,
 // it is part of the system's crowd (from the moment it is enabled, if there is a mesh; else
-// as soon as one is built). Each physics step the system moves it and writes its object's
-// position (on the mesh surface) and heading (towards its motion). Disabling the agent,
-// deactivating or destroying its object takes it out of the crowd. Without a system or a mesh
-// the agent keeps its destination and waits.
+// as soon as one is built; an agent of a scene being loaded waits for that scene's mesh).
+// Each physics step the system moves it and writes its object's position (on the mesh
+// surface) and heading (towards its motion). Disabling the agent, deactivating or destroying
+// its object takes it out of the crowd. Without a system or a mesh the agent keeps its
+// destination and waits.
 //
 // The configured fields are plain members; a change is picked up at the next physics step.
 

@@ -189,6 +189,7 @@ void NavigationSystem::resetCrowd(int capacity) {
     for (NavMeshAgent* a : agents_) {
         a->crowdIndex_ = -1;
     }
+    meshScene_ = world_.activeSceneIndex();
     crowd_ = std::make_unique<Crowd>();
     crowd_->crowd = dtAllocCrowd();
     if (!crowd_->crowd || !crowd_->crowd->init(capacity, kCrowdAgentRadius, mesh_.detourMesh())) {
@@ -244,7 +245,8 @@ void NavigationSystem::removeAgent(NavMeshAgent& agent) {
 }
 
 bool NavigationSystem::joinCrowd(NavMeshAgent& agent) {
-    if (agent.crowdIndex_ >= 0 || !crowd_ || mesh_.empty()) {
+    if (agent.crowdIndex_ >= 0 || !crowd_ || mesh_.empty() ||
+        meshScene_ != world_.activeSceneIndex()) {
         return agent.crowdIndex_ >= 0;
     }
     if (crowd_->size >= crowd_->capacity) {

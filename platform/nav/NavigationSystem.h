@@ -84,6 +84,8 @@ private:
     BakedMeshSource baked_;
     std::set<int> reportedScenes_; // scenes whose baked mesh could not be used, said once
     std::unique_ptr<Crowd> crowd_;
+    // The scene the mesh was made for: the agents of a scene being loaded wait for its own.
+    int meshScene_ = -1;
     std::vector<NavMeshAgent*> agents_;
 };
 

@@ -135,6 +135,35 @@ TEST_F(NavigationTest, ASceneLoadBuildsTheMeshBeforeItsAgentsMove) {
     EXPECT_TRUE(walk(*a, 20));
 }
 
+TEST_F(NavigationTest, AgentsOfANewSceneStandOnItsMeshNotOnTheOldOne) {
+    // The yard has a block where the plaza's walker stands: the walker must not be pushed off
+    // it by the yard's mesh, which is still there while the plaza's objects are created.
+    auto street = [](Vec3 blockAt, bool withWalker) {
+        return [blockAt, withWalker](World& w, std::vector<GameObject*>& roots, std::string&) {
+            GameObject& g = w.stageObject("Ground");
+            g.transform().setPosition({0, -0.1f, 0});
+            addBox(g, {30, 0.2f, 30}, NavArea::Walkable);
+            GameObject& block = w.stageObject("Block");
+            block.transform().setPosition(blockAt);
+            addBox(block, {3, 2, 3}, NavArea::Obstacle);
+            roots = {&g, &block};
+            if (withWalker) {
+                GameObject& a = w.stageObject("Walker");
+                a.transform().setPosition({0, 0, 0});
+                a.addComponent<NavMeshAgent>();
+                roots.push_back(&a);
+            }
+            return true;
+        };
+    };
+    world.setBuildList({{"Yard", street({0, 1, 0}, false)}, {"Plaza", street({10, 1, 10}, true)}});
+    ASSERT_TRUE(world.loadSceneNow("Yard"));
+    ASSERT_TRUE(world.loadSceneNow("Plaza"));
+    auto* a = world.find("Walker")->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(a->isOnNavMesh());
+    EXPECT_LT(flatDistance(a->transform().position(), {0, 0, 0}), 0.05f);
+}
+
 TEST_F(NavigationTest, OnlyMarkedActiveCollidersShapeTheMesh) {
     ground();
     GameObject& unmarked = world.createObject("Prop");
