@@ -97,6 +97,9 @@ struct BodyState : ObjectInfo {
     bool partsDirty = true;
     bool kinematic = false;
     bool changed = false;
+    // The last step moved it: the triggers and meshes on its own object follow at the next
+    // sync, since writing the pose back cleared their object's changed flag.
+    bool wroteBack = false;
     Vec3 lastPosition;
     Vec3 preStepVelocity;
 };
@@ -646,6 +649,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             Transform& t = rb.gameObject().transform();
             t.setPositionAndRotation(fromBt(x.getOrigin()), fromBt(x.getRotation()).normalized());
             t.clearChanged();
+            b.wroteBack = true;
         }
         rb.velocity_ = fromBt(b.body->getLinearVelocity());
         rb.angularVelocity_ = fromBt(b.body->getAngularVelocity()) * kRadToDeg;
@@ -1026,6 +1030,25 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         }
 
         btRigidBody& body = *b.body;
+        if (b.compound && !needsRebuild) {
+            // A part whose own transform changed moved within the body, whether or not code
+            // moved the body in the same frame.
+            bool partMoved = false;
+            btTransform inverse;
+            for (ColliderState* part : b.parts) {
+                if (part->changed) {
+                    if (!partMoved) {
+                        inverse = transformOf(t.position(), t.rotation()).inverse();
+                        partMoved = true;
+                    }
+                    b.compound->updateChildTransform(part->childIndex,
+                                                     inverse * colliderPose(*part), false);
+                }
+            }
+            if (partMoved) {
+                b.compound->recalculateLocalAabb();
+            }
+        }
         if (b.changed || needsRebuild) {
             const btTransform pose = transformOf(t.position(), t.rotation());
             body.setWorldTransform(pose);
@@ -1034,15 +1057,6 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             body.activate(true);
             im.dynamics.updateSingleAabb(&body);
-        } else if (b.compound) {
-            // A part whose own transform changed moved within the body.
-            for (ColliderState* part : b.parts) {
-                if (part->changed) {
-                    const btTransform inverse = transformOf(t.position(), t.rotation()).inverse();
-                    b.compound->updateChildTransform(part->childIndex,
-                                                     inverse * colliderPose(*part));
-                }
-            }
         }
         if (forStep) {
             const Vec3 position = t.position();
@@ -1074,7 +1088,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         if (!s.object) {
             continue;
         }
-        if (s.changed) {
+        if (s.changed || (s.attached && s.attached->state_ && s.attached->state_->wroteBack)) {
             if (s.isStatic) {
                 // First move by code: from now on it is kinematic, and it must meet the
                 // statics it overlaps, which the broadphase filtered out so far.
@@ -1106,6 +1120,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             bp->rb->gameObject().transform().clearChanged();
             bp->changed = false;
         }
+        bp->wroteBack = false;
     }
 }
 

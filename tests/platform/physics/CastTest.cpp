@@ -88,5 +88,30 @@ TEST_F(CastTest, HitOnAChildOfABodyNamesTheChildAndTheBody) {
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }
 
+TEST_F(CastTest, ChildMovedInTheFrameItsBodyIsMovedIsCastAtItsNewPlace) {
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "kinematic body" : "dynamic body");
+        const float x = kinematic ? -20.0f : -40.0f;
+        GameObject& car = world.createObject("Car");
+        car.transform().setPosition({x, 0, 0});
+        auto& rb = car.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setKinematic(kinematic);
+        car.addComponent<BoxCollider>().size = {2, 1, 2};
+        GameObject& roof = world.createObject("Roof", &car.transform());
+        roof.transform().setLocalPosition({0, 2, 0});
+        roof.addComponent<SphereCollider>();
+        step();
+        // Code drives the car on and slides its roof back in the same frame.
+        car.transform().setPosition({x, 0, 10});
+        roof.transform().setLocalPosition({0, 2, 3});
+        step();
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast({x, 10, 13}, {0, -1, 0}, 100, LayerMask{}, hit));
+        EXPECT_EQ(hit.collider, roof.getComponent<SphereCollider>());
+        EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    }
+}
+
 } // namespace
 } // namespace rc::test

@@ -170,6 +170,37 @@ TEST_F(ContactTest, ColliderUnderABodyOnAParentReportsToBothObjects) {
     EXPECT_EQ(targetLog.collisions.front().collider, &bumperCollider);
 }
 
+TEST_F(ContactTest, TriggerCarriedByAMovingBodyMovesWithIt) {
+    // A pickup's trigger on the body's own object, and one on a child of it.
+    for (bool onChild : {false, true}) {
+        SCOPED_TRACE(onChild ? "on a child" : "on the body's object");
+        Lines lines;
+        World w;
+        PhysicsWorld& p = w.addSystem<PhysicsWorld>(w);
+        GameObject& post = w.createObject("Post");
+        post.transform().setPosition({3, 0, 0});
+        post.addComponent<BoxCollider>();
+        GameObject& carrier = w.createObject("Carrier");
+        auto& rb = carrier.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        GameObject& holder = onChild ? w.createObject("Sensor", &carrier.transform()) : carrier;
+        auto& sensor = holder.addComponent<SphereCollider>();
+        sensor.isTrigger = true;
+        sensor.radius = 0.25f;
+        holder.addComponent<ContactLog>().lines = &lines;
+        rb.setVelocity({5, 0, 0}); // reaches the post after about 25 steps
+        for (int i = 0; i < 40; ++i) {
+            w.advance(kPhysicsStep);
+        }
+        EXPECT_NEAR(carrier.transform().position().x, 4.0f, 0.05f);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "enter:Post");
+        RaycastHit hit;
+        ASSERT_TRUE(p.raycast({4, 5, 0}, {0, -1, 0}, 10, {}, hit, TriggerQuery::Collide));
+        EXPECT_EQ(hit.collider, &sensor);
+    }
+}
+
 TEST_F(ContactTest, WhichPairsReport) {
     // Two statics never report, until code moves one of them.
     BoxCollider& zone = trigger("Zone", {20, 0, 0});
