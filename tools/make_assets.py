@@ -475,12 +475,14 @@ def templates_effects():
         # The snow spray puts out the burning bus: its particles hit what they reach.
         "SnowSpray": power_effect("SnowSpray", "snow_spray", (0.85, 0.95, 1), damage=5.0,
                                   interval=0.5, life=0.0, size=(2.0, 2.0, 6.0), collides=True),
-        # A damage number over whatever a missile hit; it faces the camera.
+        # A damage number over whatever a missile hit; it faces the camera. The hit points
+        # write the number into the popup's first child.
         "DamagePopup": {"root": obj(
             "popup", name="DamagePopup",
-            comps=[comp("TextMesh", text="-10", characterSize=0.2, fontSize=48,
-                        color=color((1, 0.2, 0.2)), anchor="MiddleCenter"),
-                   comp("FaceCamera"), comp("DestroyByTime", time=1.0)])},
+            comps=[comp("FaceCamera"), comp("DestroyByTime", time=1.0)],
+            children=[obj("popupText", name="Text",
+                          comps=[comp("TextMesh", text="-10", characterSize=0.2, fontSize=48,
+                                      color=color((1, 0.2, 0.2)), anchor="MiddleCenter")])])},
     }
 
 
@@ -536,7 +538,8 @@ def templates_actors():
                comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.7,
                     center=[0.0, 0.85, 0.0]),
                comp("Rigidbody", mass=60.0, useGravity=False, isKinematic=True),
-               animator([("Walk", 1.0, True), ("Die", 1.5, False), ("Idle", 1.0, True)], "Walk"),
+               animator([("Walk", 1.0, True), ("idleDie2", 1.5, False), ("Idle", 1.0, True)],
+                        "Walk"),
                mesh("Capsule", (0.95, 0.8, 0.55), (0.7, 1.7, 0.7), (0, 0.85, 0))])}
     # A police officer who fires once; police lower the mission points when hurt.
     t["PoliceOfficer"] = {"root": obj(
@@ -549,6 +552,7 @@ def templates_actors():
                comp("CapsuleCollider", isTrigger=True, radius=0.6, height=1.9),
                comp("dec_health"),
                animator([("Idle", 1.0, True), ("Stand", 1.0, True), ("Crouch", 1.0, True),
+                         ("Walk", 1.0, True), ("Run", 0.8, True), ("Attack", 0.8, False),
                          ("Shoot", 0.5, False), ("Die", 1.5, False)], "Stand"),
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
                mesh("Capsule", (0.1, 0.2, 0.6), (0.8, 1.8, 0.8))],
@@ -1261,15 +1265,21 @@ def robots_for_play():
                 obj("RoboPower%d" % i, name="PowerPoint", tag="Location_Particle_1", pos=(0, 1.4, 1.2)),
                 obj("RoboCarHold%d" % i, name="CarHold", tag="generate_car", pos=(0, 3.6, 1.5)),
                 obj("RoboHand%d" % i, name="RightHand", pos=(0.6, 1.2, 0.4),
-                    children=[obj("Weapon%d_%d" % (i, n), name=w,
+                    # Tagged "Weapon" with a trigger of their own: the car to beat counts the
+                    # blows of the weapon in the robot's hand.
+                    children=[obj("Weapon%d_%d" % (i, n), name=w, tag="Weapon", layer="Player",
                                   comps=[comp("MeleeWeapon", damage=10 + 4 * n, reach=2.0 + 0.2 * n),
+                                         comp("BoxCollider", isTrigger=True, size=[0.2, 1.2, 0.2],
+                                              center=[0.0, 0.5, 0.3]),
                                          mesh("Box", c, (0.15, 1.2, 0.15), (0, 0.5, 0.3))])
                               for n, (w, c) in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
+                # The body trigger also collects the coin bonuses it touches.
                 obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
                     comps=[comp("CapsuleCollider", isTrigger=True, radius=0.6, height=2.2,
-                                center=[0.0, 1.1, 0.0])]),
+                                center=[0.0, 1.1, 0.0]),
+                           comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                 obj("Decoration%d" % i, name="Antenna", pos=(0, 2.4, 0),
                     comps=[mesh("Sphere", (1, 1, 1), (0.3, 0.3, 0.3))]),
             ], layer="Player"))
@@ -1286,7 +1296,8 @@ def robots_for_play():
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
                       obj("BikeRider%d" % i, name="Rider", tag="Player1", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8)]),
+                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+                                 comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
                           pos=(0, 0.8, 1.2),
@@ -1302,7 +1313,8 @@ def robots_for_play():
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1",
-                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5)]),
+                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
+                                 comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 1.8),
                           comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))]),
@@ -1443,7 +1455,8 @@ def city():
                     children=[particles("busSmoke", 20, True, True, name="Smoke", pos=(0, 3, 0)),
                               particles("busFire", 40, True, True, name="Fire", pos=(0, 2, 2)),
                               particles("busFire1", 40, True, True, name="Fire1", pos=(0, 2, -2)),
-                              obj("busPoint", name="BusPoint", pos=(0, 0, 8))]))
+                              obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
+                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (3, 0.1, 3))])]))
     # South of the bus: inside, the snow button takes the punch button's place.
     objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
                     comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
@@ -1451,14 +1464,15 @@ def city():
                     children=[particles("snowFall", 60, True, False, name="Snow", pos=(0, 15, 0)),
                               obj("snowPoint", name="SnowPoint", pos=(0, 15, 0))]))
     objs.append(obj("beatCar", name="CarToBeat", pos=(20, 0, -50),
-                    comps=[comp("CarHealth_dec", On_Object=ref("beatCarBody"), Off_Object=ref("beatCarWreck"),
+                    comps=[comp("CarHealth_dec", On_Object=ref("beatCarWreck"), Off_Object=ref("beatCarBody"),
                                 Finish_Point=ref("beatCarFinish"), Smoke_Particle=ref("beatSmoke"),
                                 Fire_Particle=ref("beatFire"), Blast_particles=ref("beatBlast")),
                            comp("BoxCollider", isTrigger=True, size=[2.4, 1.6, 4.6], center=[0.0, 0.8, 0.0])],
                     children=[obj("beatCarBody", name="Body", comps=[mesh("Box", (0.2, 0.5, 0.9), (2, 1.4, 4.2), (0, 0.7, 0))]),
                               obj("beatCarWreck", name="Wreck", active=False,
                                   comps=[mesh("Box", (0.15, 0.12, 0.1), (2, 0.8, 4), (0, 0.4, 0))]),
-                              obj("beatCarFinish", name="FinishPoint", pos=(0, 0, 0)),
+                              obj("beatCarFinish", name="FinishPoint", active=False, pos=(0, 0.05, 0),
+                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (4, 0.1, 4))]),
                               particles("beatSmoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
                               particles("beatFire", 30, True, name="Fire", pos=(0, 1.5, 0)),
                               particles("beatBlast", 150, name="Blast", pos=(0, 1, 0))]))
@@ -1625,11 +1639,10 @@ def level_root(n, lv):
                                        comp("MinimapMarker", target=ref(p + "tpA"), icon="teleport"),
                                        comp("BoxCollider", isTrigger=True, size=[3.0, 3.0, 3.0], center=[0.0, 1.5, 0.0]),
                                        mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
+                            # The destination: a marked point, no teleporter of its own (both
+                            # would answer the same button press and send the player back).
                             obj(p + "tpB", name="TeleportB", pos=(sx - 30, 0, sz + 60),
-                                comps=[comp("Teleportation", otherTeleportPoint=ref(p + "tpA"),
-                                            teleport_btn=ref("Teleport_Btn"), enemies=ref(p + "tpEnemies")),
-                                       comp("MinimapMarker", target=ref(p + "tpB"), icon="teleport"),
-                                       comp("BoxCollider", isTrigger=True, size=[3.0, 3.0, 3.0], center=[0.0, 1.5, 0.0]),
+                                comps=[comp("MinimapMarker", target=ref(p + "tpB"), icon="teleport"),
                                        mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
                             soldier_group(p + "tpEnemies", "TeleportEnemies", 2, fh, fd,
                                           (sx - 30, 0, sz + 66), False, heavy)]))
@@ -1643,10 +1656,15 @@ def level_root(n, lv):
                                        comp("SphereCollider", isTrigger=True, radius=1.0),
                                        comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
                                        mesh("Box", (1, 0.9, 0.2), (0.3, 0.8, 0.1))]),
+                            # The key enables the cage's controller (it opens) and the robot
+                            # in it, in sight all along, cheers.
                             obj(p + "cage", name="Cage", pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Box", (0.4, 0.4, 0.4), (3, 3, 3), (0, 1.5, 0))]),
-                            obj(p + "captive", name="CaptiveRobot", active=False, pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Capsule", (0.9, 0.9, 0.9), (1, 2.2, 1), (0, 1.1, 0))])]))
+                                comps=[mesh("Box", (0.4, 0.4, 0.4), (3, 3, 3), (0, 1.5, 0)),
+                                       animator([("Open", 1.0, False)], "Open", enabled=False)]),
+                            obj(p + "captive", name="CaptiveRobot", pos=(sx - 12, 0, sz + 30),
+                                comps=[mesh("Capsule", (0.9, 0.9, 0.9), (1, 2.2, 1), (0, 1.1, 0)),
+                                       animator([("Idle", 1.0, True), ("UppercutRight", 1.2, False)],
+                                                "Idle")])]))
     else:
         kids.append(obj(p + "objective", name="Objective",
                         comps=[comp("Second_On", Second_Enemy=ref(p + "secondGroup")),
@@ -1719,7 +1737,9 @@ def scene_main():
                   audio("gameplayMusic", "gameplay_music", 0.2, loop=True, awake=True, name="GameplayMusic"),
                   audio("hitSoundGlobal", "enemy_hit", 0.8, name="EnemyGotHitSound", tag="EnemyGotHit_Sound"),
                   audio("gateSound", "portal", name="GateSound"),
-                  obj("bonusPicker", name="BonusPicker", comps=[comp("Pick_Bonus", BonusImage=ref("BonusImage"))])])
+                  # The traffic cars' explosion sound, found by its tag.
+                  audio("trafficExplosion", "big_explosion", 0.8, name="TrafficExplosionSound",
+                        tag="Its_Explosion")])
     transformation = obj("FormController", comps=[comp(
         "Transformation",
         RobotList=[ref("PlayerRobot%d" % i) for i in n_robots],

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -316,6 +317,227 @@ TEST_F(Assets, TrafficCarsAreWreckedByATriggerOnAChild) {
     EXPECT_EQ(cars, 3);
 }
 
+// What the content wires into a component, checked on the JSON: the objects its fields name,
+// the tags it looks up, the animation states it plays and the colliders it listens on.
+class Wiring : public Assets {
+protected:
+    using Index = std::map<std::string, const json*>;
+
+    static json scene(const char* name) {
+        return readJson(assetsRoot() / "scenes" / (std::string(name) + ".json"))["objects"];
+    }
+    static json templateRoot(const std::string& name) {
+        return readJson(assetsRoot() / "templates" / (name + ".json"))["root"];
+    }
+
+    // Every object of a scene (instances as written, not expanded), by id.
+    static Index index(const json& objects) {
+        Index out;
+        std::function<void(const json&)> walk = [&](const json& o) {
+            out[o.at("id").get<std::string>()] = &o;
+            for (const json& k : member(o, "children"))
+                walk(k);
+        };
+        for (const json& o : objects)
+            walk(o);
+        return out;
+    }
+
+    // Every (object, component) pair of a type in a scene.
+    static std::vector<std::pair<const json*, const json*>> all(const json& objects,
+                                                                const std::string& type) {
+        std::vector<std::pair<const json*, const json*>> out;
+        std::function<void(const json&)> walk = [&](const json& o) {
+            for (const json& c : member(o, "components")) {
+                if (c.at("type") == type)
+                    out.emplace_back(&o, &c);
+            }
+            for (const json& k : member(o, "children"))
+                walk(k);
+        };
+        for (const json& o : objects)
+            walk(o);
+        return out;
+    }
+
+    static const json* component(const json& o, const std::string& type) {
+        for (const json& c : member(o, "components")) {
+            if (c.at("type") == type)
+                return &c;
+        }
+        return nullptr;
+    }
+
+    static const json* target(const Index& ids, const json& c, const char* field) {
+        const json f = c.value("fields", json::object()).value(field, json::object());
+        auto it = ids.find(f.is_object() ? f.value("ref", std::string()) : std::string());
+        return it == ids.end() ? nullptr : it->second;
+    }
+
+    static bool hasTrigger(const json& o) {
+        for (const char* t : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) {
+            if (const json* c = component(o, t);
+                c && c->value("fields", json::object()).value("isTrigger", false))
+                return true;
+        }
+        return false;
+    }
+
+    static bool hasState(const json& o, const std::string& state) {
+        const json* a = component(o, "Animator");
+        if (!a)
+            return false;
+        for (const json& s : (*a)["fields"]["states"]) {
+            if (s["name"] == state)
+                return true;
+        }
+        return false;
+    }
+
+    static std::string nameOf(const json& o) { return o.value("name", o.value("id", "?")); }
+};
+
+// What a component shows when it acts starts hidden, and what it removes starts shown: the
+// car to beat leaves its wreck and finish point, the bus its point, the key frees a robot that
+// stands in its cage.
+TEST_F(Wiring, WhatAComponentRevealsStartsHiddenAndWhatItRemovesIsShown) {
+    const json main = scene("MainScene");
+    const Index ids = index(main);
+    struct Row {
+        const char* type;
+        const char* field;
+        bool active;
+    };
+    const Row rows[] = {
+        {"CarHealth_dec", "On_Object", false},    {"CarHealth_dec", "Off_Object", true},
+        {"CarHealth_dec", "Finish_Point", false}, {"Bus_Health", "Position", false},
+        {"Bus_Health", "Snow_Position", true},    {"Key_Active", "cage", true},
+        {"Key_Active", "robotInCage", true},
+    };
+    for (const Row& r : rows) {
+        const auto found = all(main, r.type);
+        EXPECT_FALSE(found.empty()) << r.type;
+        for (const auto& [o, c] : found) {
+            const json* t = target(ids, *c, r.field);
+            ASSERT_NE(t, nullptr) << nameOf(*o) << " " << r.type << "." << r.field;
+            EXPECT_EQ(t->value("active", true), r.active)
+                << nameOf(*o) << " " << r.type << "." << r.field << " (" << nameOf(*t) << ")";
+        }
+    }
+}
+
+// The states the game plays by name are in the controllers it plays them on; a missing one
+// is only logged, and the character keeps its old pose.
+TEST_F(Wiring, AnimationStatesTheGamePlaysAreInTheControllers) {
+    for (const char* name : {"Soldier", "PoliceOfficer"}) {
+        const json root = templateRoot(name);
+        for (const char* state : {"Idle", "Walk", "Run", "Attack", "Die"})
+            EXPECT_TRUE(hasState(root, state)) << name << ": " << state;
+    }
+    EXPECT_TRUE(hasState(templateRoot("Civilian"), "idleDie2"));
+
+    const json main = scene("MainScene");
+    const Index ids = index(main);
+    for (const auto& [o, c] : all(main, "Key_Active")) {
+        const json* captive = target(ids, *c, "robotInCage");
+        ASSERT_NE(captive, nullptr) << nameOf(*o);
+        EXPECT_TRUE(hasState(*captive, "UppercutRight")) << nameOf(*o);
+        const json* cage = target(ids, *c, "cage");
+        ASSERT_NE(cage, nullptr) << nameOf(*o);
+        const json* opener = component(*cage, "Animator");
+        ASSERT_NE(opener, nullptr) << nameOf(*o) << ": the key enables the cage's controller";
+        EXPECT_FALSE(opener->value("enabled", true)) << nameOf(*o);
+    }
+    const json* controller = findComponent(main, "vGameController");
+    ASSERT_NE(controller, nullptr);
+    for (const json& robot : (*controller)["fields"]["GamePlayers"]) {
+        const json& o = *ids.at(robot["ref"].get<std::string>());
+        for (const char* state :
+             {"Combo_03", "Roll2", "FlipKick", "Hit Small Front", "ChargePunch", "Giant2HandGrab"})
+            EXPECT_TRUE(hasState(o, state)) << nameOf(o) << ": " << state;
+    }
+}
+
+// The objects the gameplay code finds by tag are in the gameplay scene, with what it takes
+// from them.
+TEST_F(Wiring, ObjectsFoundByTagAreInTheGameplayScene) {
+    const json main = scene("MainScene");
+    const Index ids = index(main);
+    const std::pair<const char*, const char*> rows[] = {
+        {"Its_Explosion", "AudioSource"},
+        {"EnemyGotHit_Sound", "AudioSource"},
+        {"FireButton", "Button"},
+        {"JoyStick1", "Joystick"},
+        {"JoyStick2", "Joystick"},
+        {"Joystick_Fly", "Joystick"},
+        {"Joystick_UpDown", "Joystick"},
+        {"Drive", "Button"},
+        {"Drive2", "Button"},
+        {"Drive3", "Button"},
+        {"PathPoint", nullptr},
+        {"Location_Particle_1", nullptr},
+        {"RoboShoot1", nullptr},
+        {"tank_direction", nullptr},
+        {"bike_Fire_Direction", nullptr},
+        {"generate_car", nullptr},
+        {"follow_this", nullptr},
+    };
+    for (const auto& [tag, type] : rows) {
+        bool found = false;
+        for (const auto& [id, o] : ids) {
+            if (o->value("tag", "") == tag && (!type || component(*o, type)))
+                found = true;
+        }
+        EXPECT_TRUE(found) << "no object tagged \"" << tag << "\""
+                           << (type ? std::string(" with a ") + type : std::string());
+    }
+}
+
+// Contact components listen on colliders of the right kind: a hit point's popup has its text
+// on its first child, the robot's weapons strike the car to beat through a tagged trigger,
+// bonuses are collected by a trigger of the player, and a teleport's destination is a point
+// with a marker, not a second teleporter that the same button would fire back.
+TEST_F(Wiring, ContactComponentsSitOnTheCollidersTheyListenOn) {
+    for (const auto& entry : fs::directory_iterator(assetsRoot() / "templates")) {
+        const json roots = json::array({readJson(entry.path())["root"]});
+        for (const auto& [o, c] : all(roots, "HitPoint")) {
+            const json& popup =
+                templateRoot((*c)["fields"]["PopUpPrefab"]["template"].get<std::string>());
+            const json& kids = member(popup, "children");
+            EXPECT_TRUE(!kids.empty() && component(kids[0], "TextMesh"))
+                << entry.path().stem() << ": the popup's first child carries the text";
+        }
+    }
+
+    const json main = scene("MainScene");
+    const Index ids = index(main);
+    const auto weapons = all(main, "MeleeWeapon");
+    EXPECT_FALSE(weapons.empty());
+    for (const auto& [o, c] : weapons) {
+        EXPECT_EQ(o->value("tag", ""), "Weapon") << nameOf(*o);
+        EXPECT_TRUE(hasTrigger(*o)) << nameOf(*o);
+    }
+
+    const json* controller = findComponent(main, "vGameController");
+    ASSERT_NE(controller, nullptr);
+    for (const json& robot : (*controller)["fields"]["GamePlayers"]) {
+        const json& r = *ids.at(robot["ref"].get<std::string>());
+        EXPECT_FALSE(all(json::array({r}), "Pick_Bonus").empty())
+            << nameOf(r) << " collects no bonus";
+    }
+    for (const auto& [o, c] : all(main, "Pick_Bonus"))
+        EXPECT_TRUE(hasTrigger(*o)) << nameOf(*o) << ": Pick_Bonus hears no contact";
+
+    const auto teleports = all(main, "Teleportation");
+    EXPECT_FALSE(teleports.empty());
+    for (const auto& [o, c] : teleports) {
+        const json* other = target(ids, *c, "otherTeleportPoint");
+        ASSERT_NE(other, nullptr) << nameOf(*o);
+        EXPECT_EQ(component(*other, "Teleportation"), nullptr) << nameOf(*o);
+        EXPECT_NE(component(*other, "MinimapMarker"), nullptr) << nameOf(*o);
+    }
+}
+
 // Each level can be won: its mission time is playable and it holds at least as many soldiers
 // as its kill target; and the levels grow harder.
 TEST_F(Assets, EveryLevelIsWinnableAndHarderThanTheLast) {
@@ -452,8 +674,8 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
         for (std::size_t i = 0; i < rects.size(); ++i) {
             for (std::size_t k = i + 1; k < rects.size(); ++k) {
                 const rc::Rect &a = rects[i].second, &b = rects[k].second;
-                bool overlap = a.x < b.x + b.width && b.x < a.x + a.width &&
-                               a.y < b.y + b.height && b.y < a.y + a.height;
+                bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                               b.y < a.y + a.height;
                 EXPECT_FALSE(overlap) << rects[i].first << " and " << rects[k].first;
             }
         }
