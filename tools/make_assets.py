@@ -1103,11 +1103,11 @@ def hud():
         hud_button("UFO_Btn", "UFO", -420, -60, forms("Robot_To_UFO")),
         panel("TurretButtons", name="TurretButtons", layout=rect(0, 300, 520, 80), alpha=0.2,
               children=[
-                  hud_button("Missile1_Btn", "M1", -180, 0, [bind("turret", "Torret", "ShootTorret")], w=110),
-                  hud_button("Missile2_Btn", "M2", -60, 0, [bind("turret", "Torret", "ShootSideTorret")], w=110),
-                  hud_button("Missile3_Btn", "M3", 60, 0, [bind("turret", "Torret", "ShootUpTorret")], w=110),
+                  hud_button("Missile1_Btn", "M1", -180, 0, [bind("turret", "Torret", "ShootTorret", 0)], w=110),
+                  hud_button("Missile2_Btn", "M2", -60, 0, [bind("turret", "Torret", "ShootSideTorret", 2)], w=110),
+                  hud_button("Missile3_Btn", "M3", 60, 0, [bind("turret", "Torret", "ShootUpTorret", 4)], w=110),
                   hud_button("Missile4_Btn", "M4", 180, 0,
-                             [bind("turret", "Torret", "ShootSideTorretNormalBullet")], w=110)]),
+                             [bind("turret", "Torret", "ShootSideTorretNormalBullet", 3)], w=110)]),
         hud_button("Tanks_Btn", "TANKS", -560, 20, [bind("tankSpawner", "GameController", "SpawnEnemyTank")],
                    active=False),
     ])
@@ -1548,7 +1548,8 @@ def city():
                                 spawnPoint=[ref("tankSpawn%d" % j) for j in range(3)])],
                     children=[obj("tankSpawn%d" % j, name="SpawnPoint%d" % j, pos=(-20 + 20 * j, 0, 70))
                               for j in range(3)]))
-    # The rooftop missile turret the player fires from the HUD.
+    # The rooftop missile turret the player fires from the HUD: M1 a homing missile from the
+    # barrel, M2 a ricochet from the sides, M3 a carrier from the top, M4 a payload missile.
     objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -24),
                     comps=[comp("Torret", rotateSpeed=30.0,
                                 missileType=[tpl("PlayerMissile"), tpl("ClusterMissile"), tpl("RicochetMissile"),
