@@ -1079,6 +1079,24 @@ def power_button(oid, label, x, y, clicks):
                   c=(0.85, 0.35, 0.1), image_fields={"fillAmount": 1.0, "fillMethod": "Radial360"})
 
 
+def anchor_to_edges(node, in_fill=True):
+    """Pins the HUD's side and corner controls to the screen's edges, so that on a screen
+    wider or taller than 16:9 they stay under the thumbs instead of in a centred 16:9 band.
+    Only elements laid out in a full-screen container move; at 1280 x 720 nothing does."""
+    for child in node.get("children", []):
+        layout = next((c for c in child.get("components", []) if c["type"] == "RectLayout"), None)
+        fills = layout is not None and layout["fields"]["anchorMin"] == xy(0, 0) and \
+            layout["fields"]["anchorMax"] == xy(1, 1)
+        f = layout["fields"] if layout else None
+        if in_fill and f and not fills and f["anchorMin"] == xy(0.5, 0.5) and f["anchorMax"] == xy(0.5, 0.5):
+            x, y = f["offset"]["x"], f["offset"]["y"]
+            ax = 0.0 if x <= -300 else 1.0 if x >= 300 else 0.5
+            ay = 0.0 if y <= -200 else 1.0 if y >= 150 else 0.5
+            f["anchorMin"] = f["anchorMax"] = xy(ax, ay)
+            f["offset"] = xy(x - (ax - 0.5) * 1280, y - (ay - 0.5) * 720)
+        anchor_to_edges(child, in_fill=layout is None or fills)
+
+
 def hud():
     """The gameplay HUD: every object the mission controller and the form controller name."""
     robot_controls = obj("Mobile_Buttons", layer="UI", comps=[fill()], children=[
@@ -1169,7 +1187,7 @@ def hud():
                      [bind("Powers", "PowersController", "Fire_Power"),
                       bind("FlameCaster", "EffectSpawner", "Spawn")]),
         obj("Teleport_Btn", layer="UI", active=False,
-            comps=[rect(0, 200, 160, 70), comp("Image", color=color((0.5, 0.2, 0.8))),
+            comps=[rect(0, 215, 160, 70), comp("Image", color=color((0.5, 0.2, 0.8))),
                    comp("VirtualButton", buttonName="Teleport")],
             children=[text("Teleport_label", "TELEPORT", fill(), size=24, name="Label")]),
         panel("PointPanel", layout=rect(0, -320, 300, 50), alpha=0.5, children=[
@@ -1754,6 +1772,7 @@ def scene_main():
         Robot_To_UFO_Btn=ref("UFO_Btn"), sound_of_transform=ref("transformSound"))],
         children=[audio("transformSound", "transform", name="TransformSound")])
     hud_canvas = hud()
+    anchor_to_edges(hud_canvas)
     # The bonus picture flashes on the HUD when a coin is picked up.
     hud_canvas["children"].append(image("BonusImage", rect(0, -260, 120, 120), sprite="coin", active=False))
     cameras = [

@@ -617,8 +617,17 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
         {"car 2", {"CarCanvas2"}},
         {"car 3", {"CarCanvas3"}},
     };
-    for (const Form& form : forms) {
-        SCOPED_TRACE(form.name);
+    // 16:9, a 4:3 tablet, a wide window and a 19.5:9 phone: the side controls follow the edges.
+    const rc::Vec2 screens[] = {{1280, 720}, {800, 600}, {1920, 800}, {2340, 1080}};
+    for (const auto& [form, screen] : [&] {
+             std::vector<std::pair<Form, rc::Vec2>> runs;
+             for (const Form& f : forms)
+                 for (rc::Vec2 s : screens)
+                     runs.emplace_back(f, s);
+             return runs;
+         }()) {
+        SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(int(screen.x)) + "x" +
+                     std::to_string(int(screen.y)));
         rc::RunOptions options;
         options.headless = true;
         std::string error;
@@ -628,7 +637,7 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
         world.log().setEcho(false);
         ASSERT_TRUE(world.loadSceneNow("MainScene"));
         auto& ui = *world.system<rc::UISystem>();
-        ui.setScreenSize({1280, 720});
+        ui.setScreenSize(screen);
         rc::GameObject* hud = world.findPath("HUD");
         ASSERT_NE(hud, nullptr);
 
@@ -668,7 +677,8 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
             ASSERT_TRUE(box) << c->name();
             rects.emplace_back(c->name(), box->rect);
             const rc::Rect& r = box->rect;
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720)
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x + 0.01f &&
+                        r.y + r.height <= screen.y + 0.01f)
                 << c->name() << " reaches off the screen";
         }
         for (std::size_t i = 0; i < rects.size(); ++i) {
