@@ -1671,7 +1671,9 @@ def level_root(n, lv):
                                comp("MinimapMarker", target=ref(p + "key"), icon="key")],
                         children=[
                             obj(p + "key", name="CageKey", pos=obj_pos,
+                                # Taking the key also tells the player the captive is free.
                                 comps=[comp("Key_Active", cage=ref(p + "cage"), robotInCage=ref(p + "captive")),
+                                       comp("ObjectTrigger", OffThing=ref(p + "key"), OnThings=ref("CagePanel")),
                                        comp("SphereCollider", isTrigger=True, radius=1.0),
                                        comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
                                        mesh("Box", (1, 0.9, 0.2), (0.3, 0.8, 0.1))]),
