@@ -2,6 +2,7 @@
 // registry the game runs with, every reference a component needs is set, and the per-robot and
 // per-level tables agree with the showroom and the level-selection screen.
 
+#include "FreshGame.h"
 #include "app/Engine.h"
 #include "game/menus/SplashScreen.h"
 #include "platform/core/Registry.h"
@@ -572,14 +573,10 @@ TEST_F(Assets, EveryLevelIsWinnableAndHarderThanTheLast) {
 // Every scene with walkable ground ships a baked navigation mesh made from exactly the
 // geometry it loads with; otherwise each load of it builds the mesh (hundreds of ms).
 TEST(ShippedNavMeshes, EverySceneWithGroundHasACurrentBake) {
-    rc::RunOptions options;
-    options.headless = true;
-    std::string error;
-    auto engine = rc::Engine::create(options, error);
-    ASSERT_TRUE(engine) << error;
+    auto engine = e2e::freshGame();
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->hasContent());
     rc::World& world = engine->world();
-    world.log().setEcho(false);
     auto* nav = world.system<rc::NavigationSystem>();
     int baked = 0;
     const std::vector<rc::SceneEntry> scenes = world.buildList();
@@ -628,13 +625,9 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
          }()) {
         SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(int(screen.x)) + "x" +
                      std::to_string(int(screen.y)));
-        rc::RunOptions options;
-        options.headless = true;
-        std::string error;
-        auto engine = rc::Engine::create(options, error);
-        ASSERT_TRUE(engine) << error;
+        auto engine = e2e::freshGame();
+        ASSERT_TRUE(engine);
         rc::World& world = engine->world();
-        world.log().setEcho(false);
         ASSERT_TRUE(world.loadSceneNow("MainScene"));
         auto& ui = *world.system<rc::UISystem>();
         ui.setScreenSize(screen);
@@ -694,13 +687,9 @@ TEST(HudLayout, NoTwoControlsOfAFormOverlap) {
 
 // Every button and stick of every scene, shown, lies wholly on the reference screen.
 TEST(HudLayout, EveryControlOfEverySceneIsOnTheScreen) {
-    rc::RunOptions options;
-    options.headless = true;
-    std::string error;
-    auto engine = rc::Engine::create(options, error);
-    ASSERT_TRUE(engine) << error;
+    auto engine = e2e::freshGame();
+    ASSERT_TRUE(engine);
     rc::World& world = engine->world();
-    world.log().setEcho(false);
     auto& ui = *world.system<rc::UISystem>();
     ui.setScreenSize({1280, 720});
     const std::vector<rc::SceneEntry> scenes = world.buildList();

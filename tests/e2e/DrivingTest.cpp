@@ -1,6 +1,7 @@
 // Driving on the game's own level with nothing but a finger: the car's and the bike's on-screen
 // sticks steer them, as the keys do, so a touch screen alone can drive.
 
+#include "FreshGame.h"
 #include "app/Engine.h"
 #include "game/player/Transformation.h"
 #include "game/player/Vehicle_Activation.h"
@@ -58,13 +59,9 @@ TEST(Driving, AFingerOnTheStickDrivesAndSteers) {
     };
     for (const Drive& d : drives) {
         SCOPED_TRACE(d.name);
-        rc::RunOptions options;
-        options.headless = true;
-        std::string error;
-        auto engine = rc::Engine::create(options, error);
-        ASSERT_TRUE(engine) << error;
+        auto engine = e2e::freshGame();
+        ASSERT_TRUE(engine);
         rc::World& world = engine->world();
-        world.log().setEcho(false);
         engine->prefs().setInt("CurrentLevel", 1);
         engine->prefs().setInt("Tutorial", 1);
         ASSERT_TRUE(world.loadSceneNow("MainScene"));

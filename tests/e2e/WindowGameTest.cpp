@@ -3,6 +3,7 @@
 // it belongs by hiding it for one frame (no game time passes) and finding the pixels that
 // change.
 
+#include "FreshGame.h"
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/packages/BikeController.h"
@@ -69,12 +70,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        RunOptions options;
-        options.headless = true; // saves in memory
-        std::string error;
-        engine = Engine::create(options, error);
-        ASSERT_TRUE(engine) << error;
-        engine->world().log().setEcho(false);
+        engine = e2e::freshGame();
+        ASSERT_TRUE(engine);
         WindowConfig config;
         config.width = kWidth;
         config.height = kHeight;
@@ -82,6 +79,7 @@ protected:
         config.pauseOnFocusLoss = false;
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
+        std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {
             GTEST_SKIP() << "no GL context here: " << error;
