@@ -1646,6 +1646,9 @@ def level_root(n, lv):
                  overrides={"survivor": {"components": {"SurvivalPeople": {"escapePoint": {"ref": p + "escape"}}}}}),
         obj(p + "escape", name="EscapePoint", pos=(sx - 20, 0, sz - 10)),
     ]
+    if heavy:
+        # The later levels let the player call in three enemy tanks from the HUD.
+        kids.append(obj(p + "tankCall", name="TankCall", comps=[comp("ShowOnStart", objects=[ref("Tanks_Btn")])]))
     # The objective whose marker leaves the minimap, releasing the second group.
     obj_pos = (sx + 12, 0, sz + 36)
     if lv["objective"] == "teleport":

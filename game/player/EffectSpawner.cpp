@@ -18,6 +18,14 @@ void HideAfterFirstFrame::onLateFrame() {
     }
 }
 
+void ShowOnStart::onStart() {
+    for (const rc::ObjectRef& o : objects) {
+        if (rc::GameObject* shown = o.get()) {
+            shown->setActive(true);
+        }
+    }
+}
+
 void registerContentPlayerComponents(rc::Registry& registry) {
     if (registry.find("EffectSpawner")) {
         return;
@@ -28,4 +36,5 @@ void registerContentPlayerComponents(rc::Registry& registry) {
         .field("attach", &EffectSpawner::attach)
         .handler("Spawn", &EffectSpawner::Spawn);
     registry.add<HideAfterFirstFrame>("HideAfterFirstFrame");
+    registry.add<ShowOnStart>("ShowOnStart").field("objects", &ShowOnStart::objects);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Two small pieces of scene glue for the gameplay HUD.
+// Three small pieces of scene glue for the gameplay HUD.
 //
 // EffectSpawner: a button handler that creates an effect (the fire flame, the magic spell, the
 // snow spray) at the robot in play. The point is the first active object tagged `pointTag`,
@@ -11,10 +11,14 @@
 // HideAfterFirstFrame: keeps its object shown for the scene's first frame, so that components
 // which find it by tag in their frame step (the drive buttons) can take hold of it, then hides
 // it once. Showing it again later is left alone.
+//
+// ShowOnStart: shows its `objects` when it starts, so a level's root can bring up the controls
+// only that level has (the tank call of the later levels) when the level is the one in play.
 
 #include "platform/core/World.h"
 
 #include <string>
+#include <vector>
 
 namespace rc {
 class Registry;
@@ -39,5 +43,12 @@ private:
     bool done_ = false;
 };
 
-// Registers the two types above. Safe to call more than once.
+class ShowOnStart : public rc::Behaviour {
+public:
+    std::vector<rc::ObjectRef> objects;
+
+    void onStart() override;
+};
+
+// Registers the three types above. Safe to call more than once.
 void registerContentPlayerComponents(rc::Registry& registry);

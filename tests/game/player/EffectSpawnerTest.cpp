@@ -47,6 +47,21 @@ TEST_F(EffectSpawning, WithoutAnActivePointTheEffectAppearsAtTheSpawner) {
 }
 
 // A drive button is found by its tag in the first frame, then hidden; showing it later holds.
+TEST_F(EffectSpawning, ALevelInPlayShowsItsOwnControls) {
+    auto& tanks = object("TanksButton");
+    tanks.setActive(false);
+    auto& other = object("OtherButton");
+    other.setActive(false);
+    auto& inPlay = object("Level7");
+    inPlay.addComponent<ShowOnStart>().objects = {&tanks};
+    auto& notInPlay = object("Level2");
+    notInPlay.addComponent<ShowOnStart>().objects = {&other, rc::ObjectRef()};
+    notInPlay.setActive(false);
+    world.advance(kFrame);
+    EXPECT_TRUE(tanks.activeSelf());
+    EXPECT_FALSE(other.activeSelf());
+}
+
 TEST_F(EffectSpawning, ATagLookupInTheFirstFrameFindsAButtonThatIsThenHidden) {
     auto& button = object("DriveButton", {}, "Drive");
     button.addComponent<HideAfterFirstFrame>();
