@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <vector>
 
@@ -60,18 +61,24 @@ void buildBusyScene(rc::World& world, int objects) {
     }
 }
 
-void BM_WindowFrame(benchmark::State& state) {
+// 1280 x 720 on SDL's offscreen driver (unless the environment names another), no vsync, no
+// focus pauses, default key bindings.
+std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    rc::World world;
     rc::WindowConfig config;
     config.width = 1280;
     config.height = 720;
     config.vsync = false;
     config.pauseOnFocusLoss = false;
     config.settingsFile = "/nonexistent/settings.json";
+    return rc::GameWindow::open(world, config, error);
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    rc::World world;
     std::string error;
-    auto window = rc::GameWindow::open(world, config, error);
+    auto window = openBenchWindow(world, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -90,8 +97,6 @@ BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime(
 // The game's own busiest level in the window: MainScene on level 10 with its briefing
 // continued, as a player sees it. Reports the frame rate and the slowest frame once loaded.
 void BM_MainSceneWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     rc::RunOptions options;
     options.headless = true; // saves in memory: the bench leaves the player's alone
     std::string error;
@@ -101,13 +106,7 @@ void BM_MainSceneWindow(benchmark::State& state) {
         return;
     }
     rc::World& world = engine->world();
-    rc::WindowConfig config;
-    config.width = 1280;
-    config.height = 720;
-    config.vsync = false;
-    config.pauseOnFocusLoss = false;
-    config.settingsFile = "/nonexistent/settings.json";
-    auto window = rc::GameWindow::open(world, config, error);
+    auto window = openBenchWindow(world, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
