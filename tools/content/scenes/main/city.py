@@ -1,0 +1,165 @@
+"""The city: buildings, roads, props, the bus, blast points, pickups, traffic and walkers."""
+
+from content.tables import CITY_COLUMNS, CITY_ROWS
+from content.blocks import audio, comp, instance, mesh, obj, particles, ref, tpl
+from content.templates.pickups import POWERS, WEAPONS
+from content.scenes.main.vehicles import PICKABLE_CARS, VEHICLES, drivable_vehicle, pickable_car
+
+
+def city():
+    """Streets and blocks, parked cars, props, the bus, blast points, pickups and walkers."""
+    objs = []
+    # Buildings: one per block corner, between the streets.
+    k = 0
+    for zi, z in enumerate(CITY_ROWS):
+        for xi, x in enumerate(CITY_COLUMNS):
+            h = 10 + ((xi * 7 + zi * 3) % 5) * 6
+            for dx, dz in [(-10, -10), (10, 10)]:
+                bx, bz = x + dx, z + dz
+                objs.append(instance("building%d" % k, "Building", name="Building%d" % k,
+                                     pos=(bx, h / 2, bz),
+                                     overrides={"building": {"transform": {"scale": [1.0, float(h), 1.0]}}}))
+                k += 1
+    # Roads: flat strips along the streets (drawn only).
+    for i, x in enumerate([-80, -40, 0, 40, 80]):
+        objs.append(obj("roadNS%d" % i, name="Road", pos=(x, 0.01, 20),
+                        comps=[mesh("Plane", (0.12, 0.12, 0.14), (8, 1, 200))]))
+    for i, z in enumerate([-80, -40, 0, 40, 80, 120]):
+        objs.append(obj("roadEW%d" % i, name="Road", pos=(0, 0.02, z),
+                        comps=[mesh("Plane", (0.12, 0.12, 0.14), (170, 1, 8))]))
+    # Parked cars and props along the kerbs.
+    for i, (x, z) in enumerate([(-36, -50), (36, -30), (-44, 10), (44, 30), (-4, 50), (4, 70)]):
+        objs.append(instance("parked%d" % i, "ParkedCar", name="ParkedCar%d" % i, pos=(x, 0, z)))
+    for i, (name, x, z) in enumerate([("Bin", -14, -34), ("Crate", 14, -34), ("Barrier", -14, -20),
+                                       ("Bin", 37, -20), ("Crate", -37, 20), ("Barrier", 0, 30)]):
+        objs.append(instance("prop%d" % i, name, name="%s%d" % (name, i), pos=(x, 0, z)))
+    # The burning bus and its snow zone; the car to beat.
+    objs.append(obj("bus", name="BurningBus", pos=(-20, 0, -60),
+                    comps=[comp("Bus_Health", Smoke_Particle=ref("busSmoke"), Fire_Particle=ref("busFire"),
+                                Fire_Particle1=ref("busFire1"), Snow_Particles=ref("snowFall"),
+                                Position=ref("busPoint"), Snow_Position=ref("snowPoint")),
+                           comp("BoxCollider", size=[3.0, 3.0, 10.0], center=[0.0, 1.5, 0.0]),
+                           mesh("Box", (0.9, 0.6, 0.1), (3, 3, 10), (0, 1.5, 0))],
+                    children=[particles("busSmoke", 20, True, True, name="Smoke", pos=(0, 3, 0)),
+                              particles("busFire", 40, True, True, name="Fire", pos=(0, 2, 2)),
+                              particles("busFire1", 40, True, True, name="Fire1", pos=(0, 2, -2)),
+                              obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
+                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (3, 0.1, 3))])]))
+    # South of the bus: inside, the snow button takes the punch button's place.
+    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
+                    comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
+                           comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
+                    children=[particles("snowFall", 60, True, False, name="Snow", pos=(0, 15, 0)),
+                              obj("snowPoint", name="SnowPoint", pos=(0, 15, 0))]))
+    objs.append(obj("beatCar", name="CarToBeat", pos=(20, 0, -50),
+                    comps=[comp("CarHealth_dec", On_Object=ref("beatCarWreck"), Off_Object=ref("beatCarBody"),
+                                Finish_Point=ref("beatCarFinish"), Smoke_Particle=ref("beatSmoke"),
+                                Fire_Particle=ref("beatFire"), Blast_particles=ref("beatBlast")),
+                           comp("BoxCollider", isTrigger=True, size=[2.4, 1.6, 4.6], center=[0.0, 0.8, 0.0])],
+                    children=[obj("beatCarBody", name="Body", comps=[mesh("Box", (0.2, 0.5, 0.9), (2, 1.4, 4.2), (0, 0.7, 0))]),
+                              obj("beatCarWreck", name="Wreck", active=False,
+                                  comps=[mesh("Box", (0.15, 0.12, 0.1), (2, 0.8, 4), (0, 0.4, 0))]),
+                              obj("beatCarFinish", name="FinishPoint", active=False, pos=(0, 0.05, 0),
+                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (4, 0.1, 4))]),
+                              particles("beatSmoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
+                              particles("beatFire", 30, True, name="Fire", pos=(0, 1.5, 0)),
+                              particles("beatBlast", 150, name="Blast", pos=(0, 1, 0))]))
+    # Blast points: walking in blows up their barrels.
+    for i, (x, z) in enumerate([(-24, -24), (24, 24), (-24, 64)]):
+        barrels = ["blastBarrel%d_%d" % (i, j) for j in range(3)]
+        objs.append(obj("blast%d" % i, name="BlastPoint%d" % i, pos=(x, 0, z),
+                        comps=[comp("Blast_Trigger", ObjectToDestroy=[ref(b) for b in barrels],
+                                    Blast_particles=ref("blastFx%d" % i), blast_Sound=ref("blastSound%d" % i)),
+                               comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])],
+                        children=[obj(b, name="Barrel", pos=(j - 1.0, 0, 2.5),
+                                      comps=[comp("DestroyObjectScript", destroyedObject=tpl("Debris")),
+                                             mesh("Cylinder", (0.8, 0.1, 0.1), (0.8, 1.2, 0.8), (0, 0.6, 0))])
+                                  for j, b in enumerate(barrels)] +
+                        [particles("blastFx%d" % i, 150, name="Blast", pos=(0, 1, 2.5)),
+                         audio("blastSound%d" % i, "big_explosion", name="BlastSound")]))
+    # Pickups: coins, health, weapons of all five kinds and the powers.
+    for i, (x, z) in enumerate([(-12, -30), (12, -26), (38, -10), (-38, 30), (2, 60)]):
+        objs.append(instance("coin%d" % i, "CoinBonus", name="CoinBonus%d" % i, pos=(x, 1, z)))
+    for i, (x, z) in enumerate([(6, -36), (-42, -10), (42, 50)]):
+        objs.append(instance("healthPack%d" % i, "HealthPack", name="HealthPack%d" % i, pos=(x, 0.5, z)))
+    objs.append(instance("recoverHealth", "RecoverHealth", name="RecoverHealth", pos=(-10, 0.7, -38)))
+    for i, (name, _) in enumerate(WEAPONS):
+        objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
+                             pos=(-8 + 4 * i, 0.8, -12)))
+    # Power pickups: the fire ball and the flame are walked through (their sound sits on the
+    # pickup), the spell is bumped into (a free body, so that the bump is a collision).
+    for i, (kind, btn, pos) in enumerate(POWERS):
+        c = [(1, 0.3, 0), (1, 0.6, 0.1), (0.7, 0.3, 1)][i]
+        field = {"FireBallPower": "FireBallButton", "FireFlamePower": "Btn_FireAttack",
+                 "LightPower": "MegicSpellButton"}[kind]
+        body = ([comp("SphereCollider", isTrigger=True, radius=0.8),
+                 comp("AudioSource", clip="power_pickup", volume=1.0, playOnAwake=False)]
+                if kind != "LightPower" else
+                [comp("SphereCollider", radius=0.6), comp("Rigidbody", mass=1.0, useGravity=False)])
+        objs.append(obj("power%d" % i, name=kind + "Pickup", pos=pos,
+                        comps=[comp(kind, **{field: ref(btn)})] + body +
+                        [comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), mesh("Sphere", c, (0.9, 0.9, 0.9))]))
+    # Drivable vehicles and pickable cars.
+    for n, (pos, heading, c) in enumerate(VEHICLES, start=1):
+        objs.append(drivable_vehicle(n, pos, heading, c))
+    for n, (x, z) in enumerate(PICKABLE_CARS, start=1):
+        objs.append(pickable_car(n, x, z))
+    objs.append(obj("carCamera", name="CarCamera", active=False,
+                    comps=[comp("Camera", fieldOfView=60.0), comp("CarCamera", target=ref("DrivingVehicle1"),
+                                                                   distance=8.0, height=3.0, obstacleMask=["Default"])]))
+    # Civilians walking their lines.
+    for i, (x0, z0, x1, z1) in enumerate([(-36, -60, -36, -20), (36, -20, 36, 20), (-4, 20, -4, 60)]):
+        objs.append(obj("civLine%d" % i, name="CivilianLine%d" % i,
+                        comps=[comp("CivillianWaypointController", civillian_prfb=tpl("Civilian"), speed=1.4,
+                                    wayPoints=[ref("civA%d" % i), ref("civB%d" % i)])],
+                        children=[obj("civA%d" % i, name="WayPointA", pos=(x0, 0, z0)),
+                                  obj("civB%d" % i, name="WayPointB", pos=(x1, 0, z1))]))
+    # A patrol car on its round and police around the square.
+    objs.append(obj("patrol", name="PatrolCar", tag="PoliceCar", pos=(-40, 0, 60),
+                    comps=[comp("Patrolligpoints", waypoints=[ref("patrolP%d" % j) for j in range(4)],
+                                speed=5.0, sequenced=False, StoppingDistance=1),
+                           comp("NavMeshAgent", speed=5.0, acceleration=6.0, angularSpeed=120.0, radius=1.2,
+                                avoidancePriority=30),
+                           comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2], center=[0.0, 0.75, 0.0]),
+                           mesh("Box", (0.1, 0.1, 0.5), (2, 1.4, 4.2), (0, 0.7, 0))],
+                    children=[obj("siren", name="Siren", pos=(0, 1.6, 0),
+                                  comps=[comp("ObjectRotator", rate=[0.0, 360.0, 0.0]),
+                                         mesh("Box", (1, 0.1, 0.1), (0.6, 0.2, 0.2))])]))
+    for j, (x, z) in enumerate([(-40, 60), (-40, 100), (0, 100), (0, 60)]):
+        objs.append(obj("patrolP%d" % j, name="PatrolPoint%d" % j, pos=(x, 0, z)))
+    # Tank path points.
+    for j, (x, z) in enumerate([(-20, 0), (20, 0), (20, 40), (-20, 40)]):
+        objs.append(obj("pathPoint%d" % j, name="PathPoint%d" % j, tag="PathPoint", pos=(x, 0, z)))
+    # Three tanks at random spawn points on request (the HUD's tank button, later levels).
+    objs.append(obj("tankSpawner", name="TankSpawner",
+                    comps=[comp("GameController", enemyTankPrefab=tpl("Tank"),
+                                spawnPoint=[ref("tankSpawn%d" % j) for j in range(3)])],
+                    children=[obj("tankSpawn%d" % j, name="SpawnPoint%d" % j, pos=(-20 + 20 * j, 0, 70))
+                              for j in range(3)]))
+    # The rooftop missile turret the player fires from the HUD: M1 a homing missile from the
+    # barrel, M2 a ricochet from the sides, M3 a carrier from the top, M4 a payload missile.
+    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -24),
+                    comps=[comp("Torret", rotateSpeed=30.0,
+                                missileType=[tpl("PlayerMissile"), tpl("ClusterMissile"), tpl("RicochetMissile"),
+                                             tpl("PayloadMissile"), tpl("CarrierMissile"), tpl("LowFlyMissile")],
+                                launchPositionTorret=[ref("turretMain")],
+                                launchPositionSide=[ref("turretLeft"), ref("turretRight")],
+                                launchPositionUp=[ref("turretUp")],
+                                launchPositionSideNormal=[ref("turretLeft"), ref("turretRight")],
+                                explotionLaunchPrefab=tpl("LaunchFlash")),
+                           mesh("Cylinder", (0.35, 0.35, 0.4), (2, 1.2, 2))],
+                    children=[obj("turretMain", name="Main", pos=(0, 0.8, 1.5)),
+                              obj("turretLeft", name="Left", pos=(-1, 0.6, 1.2)),
+                              obj("turretRight", name="Right", pos=(1, 0.6, 1.2)),
+                              obj("turretUp", name="Up", pos=(0, 1.4, 0), rot=(-80, 0, 0))]))
+    # Traffic: the package's spawner kept on the player by the follower.
+    objs.append(obj("traffic", name="TrafficSpawner",
+                    comps=[comp("TrafficSpawner", carPrefabs=[tpl("TrafficCar"), tpl("TrafficCarBlue"), tpl("PoliceCar")],
+                                lanes=[{"points": [[-40.0 + 2, 0.0, -80.0], [-40.0 + 2, 0.0, 120.0]]},
+                                       {"points": [[40.0 - 2, 0.0, 120.0], [40.0 - 2, 0.0, -80.0]]},
+                                       {"points": [[-80.0, 0.0, 42.0], [80.0, 0.0, 42.0]]}],
+                                spawnRadius=80.0, despawnRadius=120.0, minSpawnDistance=20.0, maxCars=8,
+                                spawnInterval=2.0, carSpeed=8.0, carSpacing=10.0),
+                           comp("TrafficSpawnerFollower", target=ref("PlayerRobot0"))]))
+    objs.append(obj("snowLight", name="Sun", pos=(0, 50, 0), rot=(50, 30, 0)))
+    return objs

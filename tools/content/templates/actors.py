@@ -1,0 +1,105 @@
+"""Soldiers, tanks, civilians, police, survivors and the health and coin pickups."""
+
+from content.blocks import ENEMY_STATES, animator, color, comp, instance, mesh, obj, ref, tpl
+
+
+def templates_actors():
+    """Soldiers, tanks, civilians, police and pickups."""
+    t = {}
+    # A soldier: the character package's enemy with the game's health glue. Its body is a
+    # trigger, so every missile (tag "Missile") that reaches it costs it 3 health.
+    t["Soldier"] = {"root": obj(
+        "soldier", name="Soldier", tag="Enemy", layer="Enemy",
+        comps=[comp("EnemyAI", currentHealth=3.0, maxHealth=3, fillHealthOnStart=True,
+                    perceptionRadius=20.0, attackReach=1.6, attackDamage=2,
+                    attackCooldown=1.5, chaseSpeed=2.5, patrolSpeed=1.2),
+               comp("CapsuleCollider", isTrigger=True, radius=0.6, height=1.9, center=[0.0, 0.0, 0.0]),
+               comp("Rigidbody", mass=70.0, useGravity=False, isKinematic=True),
+               comp("dec_health"),
+               animator(ENEMY_STATES, "Idle"),
+               comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
+               comp("Bonus_for_Player", bonus_thing=tpl("CoinBonus")),
+               mesh("Capsule", (0.75, 0.15, 0.15), (0.8, 1.8, 0.8))],
+    )}
+    # A heavy soldier of the later levels: more health, harder blows.
+    t["HeavySoldier"] = {"root": instance(
+        "heavy", "Soldier", name="HeavySoldier",
+        overrides={"soldier": {"components": {"EnemyAI": {"currentHealth": 9.0, "maxHealth": 9,
+                                                           "attackDamage": 4}}}})}
+    # A tank: hunted by missiles through its hit points, drives between "PathPoint"s.
+    t["Tank"] = {"root": obj(
+        "tank", name="Tank", tag="Enemy", layer="Enemy",
+        comps=[comp("TankEnemy", speed=3.0, explotionPrefabs=tpl("BigExplosion")),
+               comp("HitPoint", MaxHitPoint=40.0, CurrentPoint=40.0, PopUpPrefab=tpl("DamagePopup"),
+                    PointBars=ref("bars"), CurrentHitPoint=ref("barFill")),
+               comp("NavMeshAgent", speed=3.0, acceleration=8.0, angularSpeed=120.0,
+                    stoppingDistance=0.5, radius=1.5, avoidancePriority=40),
+               comp("BoxCollider", size=[3.0, 1.6, 4.5], center=[0.0, 0.8, 0.0]),
+               mesh("Box", (0.3, 0.4, 0.2), (3, 1.6, 4.5), (0, 0.8, 0))],
+        children=[
+            obj("turret", name="TankTurret", pos=(0, 1.9, 0),
+                comps=[mesh("Cylinder", (0.25, 0.33, 0.18), (1.8, 0.7, 1.8))],
+                children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8),
+                              comps=[mesh("Cylinder", (0.2, 0.2, 0.2), (0.3, 2.0, 0.3))])]),
+            obj("bars", name="HitPointBar", pos=(0, 3.2, 0),
+                children=[obj("barFill", name="BarFill",
+                              comps=[comp("Image", color=color((0.9, 0.1, 0.1)), fillAmount=1.0,
+                                          fillMethod="Horizontal"),
+                                     comp("FaceCamera")])])])}
+    # A civilian walking a line of waypoints; the spawner hands it the line.
+    t["Civilian"] = {"root": obj(
+        "civilian", name="Civilian", tag="Untagged", layer="Civilian",
+        comps=[comp("CivillianController"),
+               comp("NavMeshAgent", speed=1.4, acceleration=4.0, angularSpeed=180.0,
+                    stoppingDistance=0.2, radius=0.4, avoidancePriority=60),
+               comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.7,
+                    center=[0.0, 0.85, 0.0]),
+               comp("Rigidbody", mass=60.0, useGravity=False, isKinematic=True),
+               animator([("Walk", 1.0, True), ("idleDie2", 1.5, False), ("Idle", 1.0, True)],
+                        "Walk"),
+               mesh("Capsule", (0.95, 0.8, 0.55), (0.7, 1.7, 0.7), (0, 0.85, 0))])}
+    # A police officer who fires once; police lower the mission points when hurt.
+    t["PoliceOfficer"] = {"root": obj(
+        "police", name="PoliceOfficer", tag="Enemy", layer="Enemy",
+        comps=[comp("EnemyAI", currentHealth=3.0, maxHealth=3, fillHealthOnStart=True,
+                    perceptionRadius=10.0, attackReach=1.5, attackDamage=1, attackCooldown=2.0),
+               comp("PoliceShooting", shootPoint=ref("gun"), bulletPrefab=tpl("PoliceBullet"),
+                    muzzalFlash=tpl("MuzzleFlash"), isStand=True),
+               comp("AudioSource", clip="gunshot", volume=0.8, playOnAwake=False),
+               comp("CapsuleCollider", isTrigger=True, radius=0.6, height=1.9),
+               comp("dec_health"),
+               animator([("Idle", 1.0, True), ("Stand", 1.0, True), ("Crouch", 1.0, True),
+                         ("Walk", 1.0, True), ("Run", 0.8, True), ("Attack", 0.8, False),
+                         ("Shoot", 0.5, False), ("Die", 1.5, False)], "Stand"),
+               comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
+               mesh("Capsule", (0.1, 0.2, 0.6), (0.8, 1.8, 0.8))],
+        children=[obj("gun", name="Gun", pos=(0.3, 0.4, 0.5))])}
+    # An injured survivor who runs off once the player reaches them.
+    t["Survivor"] = {"root": obj(
+        "survivor", name="Survivor",
+        comps=[comp("SurvivalPeople", isStandInjured=True, escapePoint=ref("escape")),
+               comp("NavMeshAgent", speed=2.5, acceleration=6.0, angularSpeed=180.0,
+                    stoppingDistance=0.5, radius=0.4, avoidancePriority=70),
+               comp("SphereCollider", isTrigger=True, radius=2.0),
+               animator([("StandInjured", 1.0, True), ("KneeInjured", 1.0, True),
+                         ("Meditate", 1.0, True), ("Run", 0.8, True)], "StandInjured"),
+               mesh("Capsule", (0.9, 0.9, 0.3), (0.7, 1.7, 0.7), (0, 0.85, 0))],
+        # Where the survivor runs to; the placing scene moves it (or points elsewhere).
+        children=[obj("escape", name="EscapePoint", pos=(0, 0, -15))])}
+    # Pickups.
+    t["CoinBonus"] = {"root": obj(
+        "coin", name="CoinBonus", tag="Bonus",
+        comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+               comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
+               mesh("Cylinder", (1, 0.85, 0.1), (0.8, 0.1, 0.8))])}
+    t["HealthPack"] = {"root": obj(
+        "health", name="HealthPack",
+        comps=[comp("vHealthItem", value=40.0, tagFilter="Player"),
+               comp("AudioSource", clip="heal", volume=1.0, playOnAwake=False),
+               comp("BoxCollider", isTrigger=True, size=[1.0, 1.0, 1.0]),
+               mesh("Box", (0.2, 0.9, 0.3), (0.7, 0.7, 0.7))])}
+    t["RecoverHealth"] = {"root": obj(
+        "recover", name="RecoverHealth",
+        comps=[comp("Recover_Health"), comp("SphereCollider", isTrigger=True, radius=0.7),
+               mesh("Sphere", (0.3, 1, 0.5), (0.7, 0.7, 0.7))])}
+    return t
