@@ -1,0 +1,106 @@
+#pragma once
+// A mission of the shipped game, played as a player plays it: the real MainScene with its
+// templates, physics and navigation, driven through the HUD's buttons, the on-screen sticks and
+// the standard input. Play tests assert what a component is there to do, in the game itself.
+
+#include "tests/e2e/FreshGame.h"
+#include "app/Engine.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UISystem.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace play {
+
+class PlayGame {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    // A fresh install that has chosen this level and robot and seen the tutorial, in MainScene,
+    // with the briefing continued: the controls are the player's.
+    explicit PlayGame(int level = 1, int robot = 0) : engine_(e2e::freshGame()) {
+        if (!engine_) {
+            return;
+        }
+        engine_->prefs().setInt("CurrentLevel", level);
+        engine_->prefs().setInt("CurrentItemInPlay", robot);
+        engine_->prefs().setInt("Tutorial", 1);
+        if (!world().loadSceneNow("MainScene")) {
+            ADD_FAILURE() << "MainScene did not load";
+            engine_.reset();
+            return;
+        }
+        ui().setScreenSize({1280, 720});
+        run(0.2);
+        if (!click("HUD/Instructions/Continue_Btn")) {
+            engine_.reset();
+            return;
+        }
+        run(0.5);
+    }
+
+    // Whether the mission started; a test ends at once (ASSERT_TRUE(game)) if it did not.
+    explicit operator bool() const { return engine_ != nullptr; }
+
+    rc::Engine& engine() { return *engine_; }
+    rc::World& world() { return engine_->world(); }
+    rc::UISystem& ui() { return *world().system<rc::UISystem>(); }
+    rc::InputSystem& input() { return *world().system<rc::InputSystem>(); }
+
+    // Plays this much game in 60 Hz frames.
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            world().advance(kFrame);
+        }
+    }
+
+    // The object at a path from the scene root ("HUD/Pause_Btn"); a test failure if there is none.
+    rc::GameObject* find(const std::string& path) {
+        rc::GameObject* o = world().findPath(path);
+        if (!o) {
+            ADD_FAILURE() << "no object at " << path;
+        }
+        return o;
+    }
+
+    // A finger on the on-screen button at this path; false (with a test failure) when the button
+    // is not there, not shown or not pressable.
+    bool click(const std::string& path) {
+        rc::GameObject* button = find(path);
+        if (!button) {
+            return false;
+        }
+        if (!ui().clickObject(*button)) {
+            ADD_FAILURE() << path << " could not be pressed";
+            return false;
+        }
+        return true;
+    }
+
+    // Holds the on-screen stick with this tag at a deflection (-1..1 each way) until changed.
+    bool stick(const std::string& tag, float x, float y) {
+        rc::GameObject* o = world().findWithTag(tag);
+        auto* joystick = o ? o->getComponent<rc::Joystick>() : nullptr;
+        if (!joystick) {
+            ADD_FAILURE() << "no active joystick tagged " << tag;
+            return false;
+        }
+        joystick->setDeflection(x, y);
+        return true;
+    }
+
+    // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.
+    void press(const std::string& name) {
+        input().pressVirtual(name);
+        input().pressButton(name);
+    }
+
+private:
+    std::unique_ptr<rc::Engine> engine_;
+};
+
+} // namespace play
