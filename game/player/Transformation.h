@@ -49,6 +49,7 @@ private:
     void park();
     void unpark();
     void setFollowerTarget(const rc::ObjectRef& target);
+    rc::GameObject* bikePart(const std::string& tag) const;
     void setJoystickImages(bool enabled);
     void setSounds(const rc::ObjectRef& form, bool on);
     int robotIndex() const;
