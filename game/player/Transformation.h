@@ -56,4 +56,6 @@ private:
 
     bool parked_ = false;
     bool wasKinematic_ = false;
+    // The robot's behaviours switched off while it is parked, switched on again on its return.
+    std::vector<rc::Ref<rc::Behaviour>> resting_;
 };
