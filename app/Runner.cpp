@@ -74,9 +74,9 @@ private:
 
 class Session {
 public:
-    Session(Engine& engine, const RunOptions& options, const Recorder& recorder, std::ostream& err,
-            bool withScript, Autopilot* autopilot)
-        : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
+    Session(Engine& engine, const RunOptions& options, FramePlayer& player,
+            const Recorder& recorder, std::ostream& err, bool withScript, Autopilot* autopilot)
+        : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
             frameLimit_ = framesFor(options.seconds);
@@ -117,7 +117,8 @@ public:
             out << "  ... and " << recorder_.total() - kShownEvents << " more events\n";
         }
         out << "robot-city: " << framesRun_ << " frames, " << seconds(world_.time())
-            << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; " << endReason_;
+            << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; "
+            << endReason_;
         if (stoppedAt_ > 0) {
             out << " before line " << stoppedAt_;
         }
@@ -128,6 +129,7 @@ public:
     }
 
     int failures() const { return failures_; }
+    std::int64_t frames() const { return framesRun_; }
 
 private:
     std::int64_t framesFor(double s) const { return std::llround(s * fps_); }
@@ -150,10 +152,12 @@ private:
         if (autopilot_) {
             autopilot_->beforeFrame();
         }
-        world_.advance(frameSeconds_);
+        const bool goesOn = player_.frame(frameSeconds_);
         ++framesRun_;
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
+        } else if (!goesOn) {
+            endReason_ = "the window was closed";
         }
         return true;
     }
@@ -326,6 +330,7 @@ private:
 
     Engine& engine_;
     World& world_;
+    FramePlayer& player_;
     const Recorder& recorder_;
     std::ostream& err_;
     Autopilot* autopilot_;
@@ -365,9 +370,32 @@ std::string sceneNames(const World& world) {
     return names;
 }
 
+// Headless, a frame is the world advancing.
+class HeadlessFrames final : public FramePlayer {
+public:
+    std::string begin(Engine& engine) override {
+        world_ = &engine.world();
+        return "";
+    }
+    bool frame(double seconds) override {
+        world_->advance(seconds);
+        return true;
+    }
+    std::string end(std::int64_t, std::ostream&) override { return ""; }
+
+private:
+    World* world_ = nullptr;
+};
+
 } // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessFrames frames;
+    return runFixedFrames(options, frames, out, err);
+}
+
+int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream& out,
+                   std::ostream& err) {
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
@@ -420,6 +448,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         {"text", line.text}}});
     }
 
+    if (std::string problem = player.begin(*engine); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitExpectationFailed;
+    }
     if (!world.loadSceneNow(scene)) {
         recorder.close();
         err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
@@ -433,7 +466,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.autopilot) {
         autopilot.emplace(world, out, options.seed);
     }
-    Session session(*engine, options, recorder, err, script.has_value(),
+    Session session(*engine, options, player, recorder, err, script.has_value(),
                     autopilot ? &*autopilot : nullptr);
     if (script) {
         session.runScript(*script);
@@ -441,6 +474,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         session.runFree();
     }
     session.report(out);
+    if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitUsage;
+    }
     if (autopilot) {
         out << autopilot->summary() << "\n";
     }
