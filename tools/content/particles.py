@@ -18,14 +18,14 @@ def row(look, start, end, size, speed=None, spread_speed=None, cone=None, life=N
 
 ROWS = {
     # kind: look, start colour (r, g, b, a), end colour, size (start, end), then how they move
-    "fire": row("Glow", (1, .85, .4, .9), (.9, .15, .02, 0), (.7, 1.5),
+    "fire": row("Glow", (1, .7, .3, .6), (.9, .15, .02, 0), (.7, 1.5),
                 speed=.8, spread_speed=.5, cone=180, life=.9, gravity=-.35),
-    "smoke": row("Puff", (.3, .29, .28, .65), (.55, .55, .55, 0), (.9, 3.2),
-                 speed=.7, spread_speed=.5, cone=180, life=2.5, gravity=-.15),
+    "smoke": row("Puff", (.25, .24, .23, .5), (.5, .5, .5, 0), (1, 3.5),
+                 speed=1.5, spread_speed=.6, cone=180, life=2.2, gravity=-.15),
     "sparks": row("Spark", (1, .95, .6, 1), (1, .45, .1, 0), (.14, .06),
                   speed=10, spread_speed=.7, cone=180, life=.7, gravity=1),
-    "blast": row("Glow", (1, .95, .7, 1), (1, .3, .05, 0), (1.2, 3),
-                 speed=6, spread_speed=.85, cone=180, life=.7, gravity=-.1),
+    "blast": row("Glow", (1, .6, .2, .5), (.7, .12, .02, 0), (1.2, 3.2),
+                 speed=5, spread_speed=.85, cone=180, life=.9, gravity=-.1),
     "flash": row("Glow", (1, .97, .8, 1), (1, .65, .25, 0), (1, .4),
                  speed=.6, spread_speed=.5, cone=180, life=.12, gravity=0),
     "dust": row("Puff", (.55, .5, .44, .7), (.62, .58, .52, 0), (.6, 2.4),

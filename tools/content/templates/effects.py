@@ -43,10 +43,11 @@ def power_effect(name, clip, kind, damage, interval, life, size, ahead=None, col
 def templates_effects():
     return {
         # A fireball, its smoke and sparks; the big one is a tank's or a car's end.
-        "Explosion": effect("Explosion", 2, [("blast", 24, 1.0), ("smoke", 16, 1.0),
+        "Explosion": effect("Explosion", 2, [("blast", 24, 1.0), ("flash", 4, 1.5), ("smoke", 16, 1.0),
                                              ("sparks", 30, 1.0)], "explosion"),
-        "BigExplosion": effect("BigExplosion", 3, [("blast", 40, 2.0), ("smoke", 30, 1.8),
-                                                   ("sparks", 50, 1.5)], "big_explosion"),
+        "BigExplosion": effect("BigExplosion", 3, [("blast", 40, 2.0), ("flash", 6, 3.0),
+                                                   ("smoke", 30, 1.8), ("sparks", 50, 1.5)],
+                               "big_explosion"),
         # Flashes where a missile leaves its launcher and where a gun fires.
         "LaunchFlash": effect("LaunchFlash", 0.5, [("flash", 6, 1.0), ("smoke", 6, 0.5)], "launch"),
         "MuzzleFlash": effect("MuzzleFlash", 0.3, [("flash", 4, 0.6)], "gunshot"),
