@@ -28,6 +28,9 @@ struct WindowConfig {
     bool vsync = true;
     bool pauseOnFocusLoss = true;
     bool audio = true;
+    // The folder of the clips' sound files and sounds.json (assets/sounds); empty: none, so
+    // every clip plays the missing-clip click.
+    std::filesystem::path soundFolder;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
     // The user's settings file with the key bindings; empty: settings.json in the user's
