@@ -11,8 +11,11 @@
 #include "platform/ui/UISystem.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace play {
 
@@ -20,12 +23,28 @@ class PlayGame {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
+    // A fresh install started as the player starts it: in the launch scene.
+    struct AtLaunch {};
+    explicit PlayGame(AtLaunch) : engine_(e2e::freshGame()) {
+        if (!engine_) {
+            return;
+        }
+        record();
+        if (!world().loadSceneNow(world().buildList().front().name)) {
+            ADD_FAILURE() << "the launch scene did not load";
+            engine_.reset();
+            return;
+        }
+        ui().setScreenSize({1280, 720});
+    }
+
     // A fresh install that has chosen this level and robot and seen the tutorial, in MainScene,
     // with the briefing continued: the controls are the player's.
     explicit PlayGame(int level = 1, int robot = 0) : engine_(e2e::freshGame()) {
         if (!engine_) {
             return;
         }
+        record();
         engine_->prefs().setInt("CurrentLevel", level);
         engine_->prefs().setInt("CurrentItemInPlay", robot);
         engine_->prefs().setInt("Tutorial", 1);
@@ -43,6 +62,9 @@ public:
         run(0.5);
     }
 
+    PlayGame(const PlayGame&) = delete;
+    PlayGame& operator=(const PlayGame&) = delete;
+
     // Whether the mission started; a test ends at once (ASSERT_TRUE(game)) if it did not.
     explicit operator bool() const { return engine_ != nullptr; }
 
@@ -56,6 +78,39 @@ public:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
             world().advance(kFrame);
         }
+    }
+
+    // Plays until the scene of this name is running; false (with a test failure) when it has
+    // not come within the time.
+    bool runUntilScene(const std::string& name, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (world().activeSceneName() == name) {
+                return true;
+            }
+            world().advance(kFrame);
+        }
+        if (world().activeSceneName() == name) {
+            return true;
+        }
+        ADD_FAILURE() << "still in " << world().activeSceneName() << " after " << maxSeconds
+                      << " s, waiting for " << name;
+        return false;
+    }
+
+    // Every event of the run so far (scene loads, log lines, ads, sounds, ...), in order.
+    const std::vector<rc::TraceEvent>& events() const { return events_; }
+    // How many events of this kind have all these fields at these values.
+    int count(const std::string& kind,
+              std::initializer_list<std::pair<const char*, const char*>> fields = {}) const {
+        int n = 0;
+        for (const rc::TraceEvent& e : events_) {
+            bool match = e.kind == kind;
+            for (const auto& [field, value] : fields) {
+                match = match && e.text(field) == value;
+            }
+            n += match;
+        }
+        return n;
     }
 
     // The object at a path from the scene root ("HUD/Pause_Btn"); a test failure if there is none.
@@ -100,7 +155,12 @@ public:
     }
 
 private:
+    void record() {
+        world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
+    }
+
     std::unique_ptr<rc::Engine> engine_;
+    std::vector<rc::TraceEvent> events_;
 };
 
 } // namespace play
