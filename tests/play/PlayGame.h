@@ -7,9 +7,12 @@
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
@@ -148,6 +151,43 @@ public:
         return true;
     }
 
+    // The robot in play (the active object tagged "Player").
+    rc::GameObject* robot() { return world().findWithTag("Player"); }
+
+    // Walks the robot in play to a point with the move stick, as a thumb does: the stick is
+    // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
+    // with the robot facing the way it walked. False (with a test failure) when it has not
+    // arrived within the time.
+    bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            rc::GameObject* r = robot();
+            if (!r) {
+                ADD_FAILURE() << "no robot in play";
+                return false;
+            }
+            const float left = rc::distance(rc::Vec3{target.x, 0, target.z},
+                                            rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
+            if (left <= within) {
+                return stick("JoyStick1", 0, 0);
+            }
+            // Slower on the last steps, so as not to overshoot.
+            if (!pushTowards(target, std::min(1.0f, left / 2 + 0.2f))) {
+                return false;
+            }
+            world().advance(kFrame);
+        }
+        stick("JoyStick1", 0, 0);
+        ADD_FAILURE() << "the robot did not reach (" << target.x << ", " << target.z << ")";
+        return false;
+    }
+
+    // Turns the robot to face a point: a light touch of the move stick towards it.
+    bool face(rc::Vec3 point) {
+        const bool touched = pushTowards(point, 0.05f);
+        run(0.05);
+        return stick("JoyStick1", 0, 0) && touched;
+    }
+
     // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.
     void press(const std::string& name) {
         input().pressVirtual(name);
@@ -155,6 +195,24 @@ public:
     }
 
 private:
+    // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
+    // relative to the camera's heading).
+    bool pushTowards(rc::Vec3 target, float push) {
+        rc::GameObject* r = robot();
+        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
+        if (!legs) {
+            ADD_FAILURE() << "no robot on its legs";
+            return false;
+        }
+        rc::Vec3 to = target - r->transform().position();
+        to.y = 0;
+        const rc::Vec3 view = legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const float yaw = std::atan2(view.x, view.z);
+        const rc::Vec3 d = to.normalized();
+        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
+                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
+    }
+
     void record() {
         world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
     }
