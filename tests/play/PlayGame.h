@@ -5,16 +5,39 @@
 
 #include "tests/e2e/FreshGame.h"
 #include "app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 
 namespace play {
+
+// What the player hears: the clips of the voices playing now.
+class HeardSounds final : public rc::AudioOutput {
+public:
+    void startVoice(rc::VoiceId id, const std::string& clip, float, bool) override {
+        voices_[id] = clip;
+    }
+    void stopVoice(rc::VoiceId id) override { voices_.erase(id); }
+    void setVoiceVolume(rc::VoiceId, float) override {}
+
+    bool playing(const std::string& clip) const {
+        return std::any_of(voices_.begin(), voices_.end(),
+                           [&](const auto& voice) { return voice.second == clip; });
+    }
+
+private:
+    std::map<rc::VoiceId, std::string> voices_;
+};
 
 class PlayGame {
 public:
@@ -29,6 +52,8 @@ public:
         engine_->prefs().setInt("CurrentLevel", level);
         engine_->prefs().setInt("CurrentItemInPlay", robot);
         engine_->prefs().setInt("Tutorial", 1);
+        heard_ = &static_cast<HeardSounds&>(
+            world().system<rc::AudioSystem>()->setOutput(std::make_unique<HeardSounds>()));
         if (!world().loadSceneNow("MainScene")) {
             ADD_FAILURE() << "MainScene did not load";
             engine_.reset();
@@ -99,8 +124,86 @@ public:
         input().pressButton(name);
     }
 
+    // Plays until done() holds, at most maxSeconds; whether it held.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (done()) {
+                return true;
+            }
+            world().advance(kFrame);
+        }
+        return done();
+    }
+
+    // The player's main object: the robot of the mission (tagged "Player").
+    rc::GameObject& robot() { return *world().findWithTag("Player"); }
+
+    // Sets the robot down on the street at a point, turned toward another: where a test
+    // begins. What happens from there is played.
+    void placeRobot(rc::Vec3 at, rc::Vec3 facing) {
+        rc::Transform& t = robot().transform();
+        at.y = 0;
+        t.setPositionAndRotation(at, rc::Quat::lookRotation(flat(facing - at)));
+        run(0.1);
+    }
+
+    // A thumb on the robot's move stick, steering it at a point as it goes (the stick moves
+    // the robot relative to the camera's heading); true once within reach. The stick is let go.
+    bool walkTo(const std::function<rc::Vec3()>& point, double maxSeconds, float reach = 0.5f) {
+        rc::GameObject* camera = world().findPath("RobotCamera");
+        const bool reached = runUntil(
+            [&] {
+                const rc::Vec3 to = flat(point() - robot().transform().position());
+                if (to.magnitude() < reach) {
+                    return true;
+                }
+                const rc::Vec3 ahead = flat(camera->transform().forward());
+                const float yaw = std::atan2(ahead.x, ahead.z) * rc::kRadToDeg;
+                const rc::Vec3 input = rc::Quat::euler(0, -yaw, 0) * to.normalized();
+                stick("JoyStick1", input.x, input.z);
+                return false;
+            },
+            maxSeconds);
+        stick("JoyStick1", 0, 0);
+        return reached;
+    }
+    bool walkTo(rc::Vec3 point, double maxSeconds, float reach = 0.5f) {
+        return walkTo([point] { return point; }, maxSeconds, reach);
+    }
+
+    // Full throttle on a vehicle's stick (the bike's, a car's), steering the vehicle at a
+    // point; true once within reach. The stick is let go.
+    bool driveTo(const std::string& stickPath, rc::Transform& vehicle,
+                 const std::function<rc::Vec3()>& point, double maxSeconds, float reach) {
+        rc::GameObject* o = find(stickPath);
+        auto* joystick = o ? o->getComponent<rc::Joystick>() : nullptr;
+        if (!joystick) {
+            return false;
+        }
+        const bool reached = runUntil(
+            [&] {
+                const rc::Vec3 to = flat(point() - vehicle.position());
+                if (to.magnitude() < reach) {
+                    return true;
+                }
+                const rc::Vec3 ahead = flat(vehicle.forward());
+                const float turn = std::atan2(rc::cross(ahead, to).y, rc::dot(ahead, to));
+                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), 1);
+                return false;
+            },
+            maxSeconds);
+        joystick->setDeflection(0, 0);
+        return reached;
+    }
+
+    // What the player hears now.
+    const HeardSounds& heard() const { return *heard_; }
+
+    static rc::Vec3 flat(rc::Vec3 v) { return {v.x, 0, v.z}; }
+
 private:
     std::unique_ptr<rc::Engine> engine_;
+    HeardSounds* heard_ = nullptr;
 };
 
 } // namespace play
