@@ -92,6 +92,12 @@ public:
         return o;
     }
 
+    // Whether there is an object at this path and it is shown.
+    bool shown(const std::string& path) {
+        const rc::GameObject* o = world().findPath(path);
+        return o && o->activeInHierarchy();
+    }
+
     // A finger on the on-screen button at this path; false (with a test failure) when the button
     // is not there, not shown or not pressable.
     bool click(const std::string& path) {

@@ -98,12 +98,14 @@ def templates_actors():
         comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
                comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
                mesh("Cylinder", (1, 0.85, 0.1), (0.8, 0.1, 0.8))])}
+    # The pack removes itself when it heals: its sound is on the holder above it, which stays.
     t["HealthPack"] = {"root": obj(
         "health", name="HealthPack",
-        comps=[comp("vHealthItem", value=40.0, tagFilter="Player"),
-               comp("AudioSource", clip="heal", volume=1.0, playOnAwake=False),
-               comp("BoxCollider", isTrigger=True, size=[1.0, 1.0, 1.0]),
-               mesh("Box", (0.2, 0.9, 0.3), (0.7, 0.7, 0.7))])}
+        comps=[comp("AudioSource", clip="heal", volume=1.0, playOnAwake=False)],
+        children=[obj("pack", name="Pack",
+                      comps=[comp("vHealthItem", value=40.0, tagFilter="Player"),
+                             comp("BoxCollider", isTrigger=True, size=[1.0, 1.0, 1.0]),
+                             mesh("Box", (0.2, 0.9, 0.3), (0.7, 0.7, 0.7))])])}
     t["RecoverHealth"] = {"root": obj(
         "recover", name="RecoverHealth",
         comps=[comp("Recover_Health"), comp("SphereCollider", isTrigger=True, radius=0.7),
