@@ -38,6 +38,7 @@ int runWindowed(const rc::RunOptions& options) {
     config.fullscreen = options.fullscreen && !options.windowed;
     config.width = options.width;
     config.height = options.height;
+    config.spriteDir = rc::assetsDirectory() / "sprites";
     const bool shot = !options.screenshot.empty();
     if (shot) {
         // A screenshot run repeats exactly: fixed frames, no vsync, no focus pauses.

@@ -72,6 +72,7 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.vsync = false;
     config.pauseOnFocusLoss = false;
     config.settingsFile = "/nonexistent/settings.json";
+    config.spriteDir = rc::assetsDirectory() / "sprites";
     return rc::GameWindow::open(world, config, error);
 }
 

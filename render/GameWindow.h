@@ -28,6 +28,8 @@ struct WindowConfig {
     bool vsync = true;
     bool pauseOnFocusLoss = true;
     bool audio = true;
+    // The sprite folder (assets/sprites); empty: none, every sprite draws as a chequer.
+    std::filesystem::path spriteDir;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
     // The user's settings file with the key bindings; empty: settings.json in the user's
