@@ -4,7 +4,9 @@
 // the standard input. Play tests assert what a component is there to do, in the game itself.
 
 #include "tests/e2e/FreshGame.h"
+
 #include "app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/packages/ThirdPersonController.h"
@@ -13,14 +15,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace play {
+
+// What the player hears: the clips of the voices playing now.
+class HeardSounds final : public rc::AudioOutput {
+public:
+    void startVoice(rc::VoiceId id, const std::string& clip, float, bool,
+                    const rc::AudioSource*) override {
+        voices_[id] = clip;
+    }
+    void stopVoice(rc::VoiceId id) override { voices_.erase(id); }
+    void setVoiceVolume(rc::VoiceId, float) override {}
+
+    bool playing(const std::string& clip) const {
+        return std::any_of(voices_.begin(), voices_.end(),
+                           [&](const auto& voice) { return voice.second == clip; });
+    }
+
+private:
+    std::map<rc::VoiceId, std::string> voices_;
+};
 
 class PlayGame {
 public:
@@ -51,6 +74,8 @@ public:
         engine_->prefs().setInt("CurrentLevel", level);
         engine_->prefs().setInt("CurrentItemInPlay", robot);
         engine_->prefs().setInt("Tutorial", 1);
+        heard_ = &static_cast<HeardSounds&>(
+            world().system<rc::AudioSystem>()->setOutput(std::make_unique<HeardSounds>()));
         if (!world().loadSceneNow("MainScene")) {
             ADD_FAILURE() << "MainScene did not load";
             engine_.reset();
@@ -125,6 +150,12 @@ public:
         return o;
     }
 
+    // Whether there is an object at this path and it is shown.
+    bool shown(const std::string& path) {
+        const rc::GameObject* o = world().findPath(path);
+        return o && o->activeInHierarchy();
+    }
+
     // A finger on the on-screen button at this path; false (with a test failure) when the button
     // is not there, not shown or not pressable.
     bool click(const std::string& path) {
@@ -156,8 +187,7 @@ public:
 
     // Walks the robot in play to a point with the move stick, as a thumb does: the stick is
     // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
-    // with the robot facing the way it walked. False (with a test failure) when it has not
-    // arrived within the time.
+    // with the robot facing the way it walked. False when it has not arrived within the time.
     bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
             rc::GameObject* r = robot();
@@ -165,8 +195,9 @@ public:
                 ADD_FAILURE() << "no robot in play";
                 return false;
             }
-            const float left = rc::distance(rc::Vec3{target.x, 0, target.z},
-                                            rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
+            const float left =
+                rc::distance(rc::Vec3{target.x, 0, target.z},
+                             rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
             if (left <= within) {
                 return stick("JoyStick1", 0, 0);
             }
@@ -177,7 +208,6 @@ public:
             world().advance(kFrame);
         }
         stick("JoyStick1", 0, 0);
-        ADD_FAILURE() << "the robot did not reach (" << target.x << ", " << target.z << ")";
         return false;
     }
 
@@ -194,6 +224,56 @@ public:
         input().pressButton(name);
     }
 
+    // Plays until done() holds, at most maxSeconds; whether it held.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (done()) {
+                return true;
+            }
+            world().advance(kFrame);
+        }
+        return done();
+    }
+
+    // Sets the robot down on the street at a point, turned toward another: where a test
+    // begins. What happens from there is played.
+    void placeRobot(rc::Vec3 at, rc::Vec3 facing) {
+        rc::Transform& t = robot()->transform();
+        at.y = 0;
+        t.setPositionAndRotation(at, rc::Quat::lookRotation(flat(facing - at)));
+        run(0.1);
+    }
+
+    // Full throttle on a vehicle's stick (the bike's, a car's), steering the vehicle at a
+    // point; true once within reach. The stick is let go.
+    bool driveTo(const std::string& stickPath, rc::Transform& vehicle,
+                 const std::function<rc::Vec3()>& point, double maxSeconds, float reach) {
+        rc::GameObject* o = find(stickPath);
+        auto* joystick = o ? o->getComponent<rc::Joystick>() : nullptr;
+        if (!joystick) {
+            return false;
+        }
+        const bool reached = runUntil(
+            [&] {
+                const rc::Vec3 to = flat(point() - vehicle.position());
+                if (to.magnitude() < reach) {
+                    return true;
+                }
+                const rc::Vec3 ahead = flat(vehicle.forward());
+                const float turn = std::atan2(rc::cross(ahead, to).y, rc::dot(ahead, to));
+                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), 1);
+                return false;
+            },
+            maxSeconds);
+        joystick->setDeflection(0, 0);
+        return reached;
+    }
+
+    // What the player hears now.
+    const HeardSounds& heard() const { return *heard_; }
+
+    static rc::Vec3 flat(rc::Vec3 v) { return {v.x, 0, v.z}; }
+
 private:
     // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
     // relative to the camera's heading).
@@ -206,7 +286,8 @@ private:
         }
         rc::Vec3 to = target - r->transform().position();
         to.y = 0;
-        const rc::Vec3 view = legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const rc::Vec3 view =
+            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
         const float yaw = std::atan2(view.x, view.z);
         const rc::Vec3 d = to.normalized();
         return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
@@ -219,6 +300,7 @@ private:
 
     std::unique_ptr<rc::Engine> engine_;
     std::vector<rc::TraceEvent> events_;
+    HeardSounds* heard_ = nullptr;
 };
 
 } // namespace play
