@@ -49,8 +49,8 @@ def level_root(n, lv):
         soldier_group(p + "secondGroup", "SecondEnemies", scnt, sh, sd, (sx - 10, 0, sz + 50), False, heavy),
         # A health pack near the start of every level.
         instance(p + "health", "HealthPack", name="HealthPack", pos=(sx + 6, 0.5, sz - 4)),
-        # Survivors and police in the level's streets.
-        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 12, 0, sz - 4),
+        # A survivor on the street west of the start, who runs off south to its escape point.
+        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 14, 0, sz + 4),
                  overrides={"survivor": {"components": {"SurvivalPeople": {"escapePoint": {"ref": p + "escape"}}}}}),
         obj(p + "escape", name="EscapePoint", pos=(sx - 20, 0, sz - 10)),
     ]
