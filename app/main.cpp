@@ -24,6 +24,7 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundFolder = rc::assetsDirectory() / "sounds";
+    config.modelFolder = rc::assetsDirectory() / "models";
     return config;
 }
 

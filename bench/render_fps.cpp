@@ -74,6 +74,7 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.settingsFile = "/nonexistent/settings.json";
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundFolder = rc::assetsDirectory() / "sounds";
+    config.modelFolder = rc::assetsDirectory() / "models";
     return rc::GameWindow::open(world, config, error);
 }
 
@@ -93,6 +94,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -149,6 +151,7 @@ void BM_MainSceneWindow(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_ms"] = worst;
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_MainSceneWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
