@@ -3,6 +3,7 @@
 // per-level tables agree with the showroom and the level-selection screen.
 
 #include "FreshGame.h"
+
 #include "app/Engine.h"
 #include "game/menus/SplashScreen.h"
 #include "platform/core/Registry.h"
