@@ -103,6 +103,7 @@ rows = [
     ("preference write, new key (p99)", lookup("PreferenceWrite/1", "p99_us"), 1000, "us", True),
     ("window, busiest level, 1280x720 (fps)", lookup("MainSceneWindow", "fps"), 30, "fps", False),
     ("window, busiest level, slowest frame", lookup("MainSceneWindow", "worst_ms"), 50, "ms", True),
+    ("sound: mixing a loud fight, x real time", lookup("MixFightSecond", "realtime_x"), 50, "x real time", False),
 ]
 
 print()
