@@ -78,7 +78,8 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.vsync = false;
     config.pauseOnFocusLoss = false;
     config.settingsFile = "/nonexistent/settings.json";
-    config.soundFolder = rc::assetsDirectory() / "sounds";
+    config.spriteDir = rc::assetsDirectory() / "sprites";
+    config.soundDir = rc::assetsDirectory() / "sounds";
     return rc::GameWindow::open(world, config, error);
 }
 

@@ -49,10 +49,13 @@ private:
     void park();
     void unpark();
     void setFollowerTarget(const rc::ObjectRef& target);
+    rc::GameObject* bikePart(const std::string& tag) const;
     void setJoystickImages(bool enabled);
     void setSounds(const rc::ObjectRef& form, bool on);
     int robotIndex() const;
 
     bool parked_ = false;
     bool wasKinematic_ = false;
+    // The robot's behaviours switched off while it is parked, switched on again on its return.
+    std::vector<rc::Ref<rc::Behaviour>> resting_;
 };

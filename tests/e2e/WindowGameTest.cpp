@@ -79,6 +79,7 @@ protected:
         config.pauseOnFocusLoss = false;
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
+        config.spriteDir = assetsDirectory() / "sprites";
         std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {

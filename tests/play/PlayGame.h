@@ -7,12 +7,18 @@
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace play {
 
@@ -20,12 +26,28 @@ class PlayGame {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
+    // A fresh install started as the player starts it: in the launch scene.
+    struct AtLaunch {};
+    explicit PlayGame(AtLaunch) : engine_(e2e::freshGame()) {
+        if (!engine_) {
+            return;
+        }
+        record();
+        if (!world().loadSceneNow(world().buildList().front().name)) {
+            ADD_FAILURE() << "the launch scene did not load";
+            engine_.reset();
+            return;
+        }
+        ui().setScreenSize({1280, 720});
+    }
+
     // A fresh install that has chosen this level and robot and seen the tutorial, in MainScene,
     // with the briefing continued: the controls are the player's.
     explicit PlayGame(int level = 1, int robot = 0) : engine_(e2e::freshGame()) {
         if (!engine_) {
             return;
         }
+        record();
         engine_->prefs().setInt("CurrentLevel", level);
         engine_->prefs().setInt("CurrentItemInPlay", robot);
         engine_->prefs().setInt("Tutorial", 1);
@@ -43,6 +65,9 @@ public:
         run(0.5);
     }
 
+    PlayGame(const PlayGame&) = delete;
+    PlayGame& operator=(const PlayGame&) = delete;
+
     // Whether the mission started; a test ends at once (ASSERT_TRUE(game)) if it did not.
     explicit operator bool() const { return engine_ != nullptr; }
 
@@ -56,6 +81,39 @@ public:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
             world().advance(kFrame);
         }
+    }
+
+    // Plays until the scene of this name is running; false (with a test failure) when it has
+    // not come within the time.
+    bool runUntilScene(const std::string& name, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (world().activeSceneName() == name) {
+                return true;
+            }
+            world().advance(kFrame);
+        }
+        if (world().activeSceneName() == name) {
+            return true;
+        }
+        ADD_FAILURE() << "still in " << world().activeSceneName() << " after " << maxSeconds
+                      << " s, waiting for " << name;
+        return false;
+    }
+
+    // Every event of the run so far (scene loads, log lines, ads, sounds, ...), in order.
+    const std::vector<rc::TraceEvent>& events() const { return events_; }
+    // How many events of this kind have all these fields at these values.
+    int count(const std::string& kind,
+              std::initializer_list<std::pair<const char*, const char*>> fields = {}) const {
+        int n = 0;
+        for (const rc::TraceEvent& e : events_) {
+            bool match = e.kind == kind;
+            for (const auto& [field, value] : fields) {
+                match = match && e.text(field) == value;
+            }
+            n += match;
+        }
+        return n;
     }
 
     // The object at a path from the scene root ("HUD/Pause_Btn"); a test failure if there is none.
@@ -93,6 +151,43 @@ public:
         return true;
     }
 
+    // The robot in play (the active object tagged "Player").
+    rc::GameObject* robot() { return world().findWithTag("Player"); }
+
+    // Walks the robot in play to a point with the move stick, as a thumb does: the stick is
+    // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
+    // with the robot facing the way it walked. False (with a test failure) when it has not
+    // arrived within the time.
+    bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            rc::GameObject* r = robot();
+            if (!r) {
+                ADD_FAILURE() << "no robot in play";
+                return false;
+            }
+            const float left = rc::distance(rc::Vec3{target.x, 0, target.z},
+                                            rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
+            if (left <= within) {
+                return stick("JoyStick1", 0, 0);
+            }
+            // Slower on the last steps, so as not to overshoot.
+            if (!pushTowards(target, std::min(1.0f, left / 2 + 0.2f))) {
+                return false;
+            }
+            world().advance(kFrame);
+        }
+        stick("JoyStick1", 0, 0);
+        ADD_FAILURE() << "the robot did not reach (" << target.x << ", " << target.z << ")";
+        return false;
+    }
+
+    // Turns the robot to face a point: a light touch of the move stick towards it.
+    bool face(rc::Vec3 point) {
+        const bool touched = pushTowards(point, 0.05f);
+        run(0.05);
+        return stick("JoyStick1", 0, 0) && touched;
+    }
+
     // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.
     void press(const std::string& name) {
         input().pressVirtual(name);
@@ -100,7 +195,30 @@ public:
     }
 
 private:
+    // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
+    // relative to the camera's heading).
+    bool pushTowards(rc::Vec3 target, float push) {
+        rc::GameObject* r = robot();
+        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
+        if (!legs) {
+            ADD_FAILURE() << "no robot on its legs";
+            return false;
+        }
+        rc::Vec3 to = target - r->transform().position();
+        to.y = 0;
+        const rc::Vec3 view = legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const float yaw = std::atan2(view.x, view.z);
+        const rc::Vec3 d = to.normalized();
+        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
+                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
+    }
+
+    void record() {
+        world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
+    }
+
     std::unique_ptr<rc::Engine> engine_;
+    std::vector<rc::TraceEvent> events_;
 };
 
 } // namespace play

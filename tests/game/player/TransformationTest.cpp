@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "game/ads/AdUnits.h"
+#include "platform/packages/BikeCamera.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Image.h"
 
@@ -87,6 +88,17 @@ TEST_F(Forms, BikeToRobotStandsTheRobotUprightWithTheBikesHeading) {
     EXPECT_TRUE(rc::nearlyEqual(robot->transform().rotation(), rc::Quat::euler(0, 90, 0)));
     EXPECT_FALSE(bike->activeSelf());
     EXPECT_EQ(tracker->tag(), "follow_this");
+}
+
+// The parked robot's body carries the rider's tag too, and comes first in this scene: the bike
+// camera still follows the bike.
+TEST_F(Forms, BikeCameraFollowsTheBikeWhateverTheSceneOrder) {
+    object("RobotBody", {}, "Player1", robot);
+    rc::GameObject& rider = object("Rider", {}, "Player1", bike);
+    auto& camera = forms->BikeCamera->addComponent<rc::BikeCamera>();
+    forms->RobotToBike();
+    frames(2.2);
+    EXPECT_EQ(camera.target.get(), &rider);
 }
 
 TEST_F(Forms, RobotToUfoTwoSecondsLaterAboveTheRobotWhileTheRobotWaitsParked) {

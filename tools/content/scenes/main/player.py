@@ -68,12 +68,12 @@ def robots_for_play():
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
-                      obj("BikeRider%d" % i, name="Rider", tag="Player1", pos=(0, 1, 0),
+                      obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
                           comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
-                          pos=(0, 0.8, 1.2),
+                          pos=(0, 0.8, 2.0),
                           comps=[comp("SimpleLauncher", proyectile=tpl("JavelinMissile"))]),
                       obj("BikeGunL%d" % i, name="GunLeft", tag="Shoot1", pos=(-0.5, 0.8, 1.8)),
                       obj("BikeGunR%d" % i, name="GunRight", tag="Shoot2", pos=(0.5, 0.8, 1.8))]))
@@ -85,13 +85,13 @@ def robots_for_play():
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
-            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1",
+            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
                           comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
-                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 1.8),
+                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),
                           comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))]),
-                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 1.8))]))
+                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 2.2))]))
     return out, bikes, ufos
 
 
