@@ -4,7 +4,9 @@
 
 #include "tests/play/PlayGame.h"
 
+#include "game/world/CivillianController.h"
 #include "game/world/SurvivalPeople.h"
+#include "platform/anim/Animator.h"
 
 #include <string>
 
@@ -46,6 +48,37 @@ TEST(StreetsPlay, EveryLevelsSurvivorRunsToItsEscapePoint) {
         EXPECT_LT(rc::distance(PlayGame::flat(last), PlayGame::flat(escape)), 2.5f)
             << "gone before it reached its escape point";
         EXPECT_TRUE(game.shown("Level" + std::to_string(level))) << "the mission ended first";
+    }
+}
+
+// A civilian run over dies, falls and is gone 2 s later, and the player is told not to kill
+// civilians.
+TEST(StreetsPlay, ACivilianRunOverDies) {
+    for (const PlayGame::Ram way :
+         {PlayGame::Ram::Robot, PlayGame::Ram::Bike, PlayGame::Ram::Car}) {
+        SCOPED_TRACE(PlayGame::name(way));
+        PlayGame game(1);
+        ASSERT_TRUE(game);
+        // The walker of the line west of the start, in the first car's street.
+        rc::GameObject* line = game.find("CivilianLine0");
+        ASSERT_NE(line, nullptr);
+        rc::GameObject* civilian =
+            line->getComponent<CivillianWaypointController>()->civillian.get();
+        ASSERT_NE(civilian, nullptr);
+        const rc::Ref<rc::GameObject> walking(civilian);
+        const auto* walker = civilian->getComponent<CivillianController>();
+        const auto where = [&] { return civilian->transform().position() + rc::Vec3{0, 1, 0}; };
+
+        EXPECT_TRUE(game.ram(way, where() + rc::Vec3{12, 0, 0}, where, 6)) << "never got there";
+        game.run(0.1);
+        if (!walker->isDead) {
+            ADD_FAILURE() << "the civilian walks on";
+            continue;
+        }
+        EXPECT_EQ(civilian->getComponent<rc::Animator>()->currentState(), "idleDie2");
+        EXPECT_TRUE(game.shown("HUD/DontKillCivilian"));
+        game.run(2.1);
+        EXPECT_FALSE(walking) << "the body is still there after 2 s";
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include "tests/play/PlayGame.h"
 
+#include "game/state/vGameController.h"
+#include "game/world/DestroyProps.h"
 #include "platform/physics/ParticleSystem.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 #include <vector>
@@ -50,6 +53,37 @@ TEST(WreckingPlay, ABlastPointBlowsUpItsBarrelsForAllToSeeAndHear) {
     ASSERT_NE(effect, nullptr);
     EXPECT_TRUE(effect->isPlaying() && !effect->particles().empty()) << "no blast to see";
     EXPECT_TRUE(game.heard().playing("big_explosion")) << "no blast to hear";
+}
+
+// A prop stands fixed until something hits it hard: a ram from any form of the player's
+// knocks it loose for 50 coins and mission points, with the "+50" popup, and it is gone
+// 5 s later.
+TEST(WreckingPlay, EveryFormOfThePlayerRamsAPropLoose) {
+    for (const PlayGame::Ram way :
+         {PlayGame::Ram::Robot, PlayGame::Ram::Bike, PlayGame::Ram::UFO}) {
+        SCOPED_TRACE(PlayGame::name(way));
+        PlayGame game(1);
+        ASSERT_TRUE(game);
+        rc::GameObject* prop = game.find("Bin0");
+        ASSERT_NE(prop, nullptr);
+        const rc::Ref<rc::GameObject> standing(prop);
+        const auto* props = prop->getComponent<DestroyProps>();
+        const rc::Vec3 at = prop->transform().position();
+        const int coins = game.engine().prefs().getInt("Score", 0);
+
+        const auto target = [&] { return at; };
+        EXPECT_TRUE(game.ram(way, at + rc::Vec3{0, 0, -12}, target, 4)) << "never got there";
+        if (!props->isDestroyed) {
+            ADD_FAILURE() << "the prop stands";
+            continue;
+        }
+        EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + 50);
+        EXPECT_EQ(vGameController::instance->missionPoint_count, 50);
+        ASSERT_TRUE(game.shown("HUD/KillReward"));
+        EXPECT_EQ(game.find("HUD/KillReward")->getComponent<rc::Text>()->text, "+50");
+        game.run(5.1);
+        EXPECT_FALSE(standing) << "the loose prop is still there after 5 s";
+    }
 }
 
 } // namespace

@@ -130,9 +130,10 @@ def level_root(n, lv):
         kids.append(instance(p + "police", "PoliceOfficer", name="Police", pos=(sx + 14, SOLDIER_HEIGHT, sz + 24),
                              rot=(0, 200, 0)))
     # Heavier enemies: tanks, enemy launchers, the turret and a spawn point for more tanks.
+    # The tanks start in the streets north of the start, two abreast.
     for t in range(lv["tanks"]):
         kids.append(instance(p + "tank%d" % t, "Tank", name="Tank%d" % (t + 1),
-                             pos=(sx - 10 + 20 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+                             pos=(sx - 10 + 10 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
                         pos=(sx - 15 + 10 * t, 8, sz + 55),
