@@ -211,6 +211,22 @@ public:
         return false;
     }
 
+    // Runs the robot at a point that may move, the move stick pushed all the way (a ram at
+    // full speed); true once within reach. The stick is let go.
+    bool runAt(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
+        const bool reached = runUntil(
+            [&] {
+                rc::GameObject* r = robot();
+                return !r ||
+                       rc::distance(flat(target()), flat(r->transform().position())) <= within ||
+                       !pushTowards(target(), 1);
+            },
+            maxSeconds);
+        stick("JoyStick1", 0, 0);
+        return reached && robot() &&
+               rc::distance(flat(target()), flat(robot()->transform().position())) <= within;
+    }
+
     // Turns the robot to face a point: a light touch of the move stick towards it.
     bool face(rc::Vec3 point) {
         const bool touched = pushTowards(point, 0.05f);
@@ -266,8 +282,9 @@ public:
                 const float speed = rc::distance(vehicle.position(), last) / float(kFrame);
                 last = vehicle.position();
                 const bool sharp = std::abs(turn) > 0.5f;
-                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f),
-                                        !sharp ? 1.0f : speed < 6 ? 0.5f : 0.0f);
+                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), !sharp      ? 1.0f
+                                                                           : speed < 6 ? 0.5f
+                                                                                       : 0.0f);
                 return false;
             },
             maxSeconds);
@@ -291,7 +308,7 @@ public:
         switch (way) {
         case Ram::Robot:
             placeRobot(from, target());
-            return click("HUD/Sprint_Btn") && walkTo(target, maxSeconds, 0.3f);
+            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";
