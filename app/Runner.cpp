@@ -52,13 +52,25 @@ public:
             events_.push_back(e);
         }
         if (file_.is_open()) {
-            file_ << toJsonLine(e) << '\n';
+            frameLines_ += toJsonLine(e);
+            frameLines_ += '\n';
         }
+    }
+    // Writes out the events of the frame that just ended, so that a run killed later still
+    // leaves every finished frame in the file, and no frame in part.
+    void endFrame() {
+        if (frameLines_.empty() || !file_.is_open()) {
+            return;
+        }
+        file_.write(frameLines_.data(), static_cast<std::streamsize>(frameLines_.size()));
+        file_.flush();
+        frameLines_.clear();
     }
     bool close() {
         if (!file_.is_open()) {
             return true;
         }
+        endFrame();
         file_.close();
         return !file_.fail();
     }
@@ -69,13 +81,14 @@ private:
     bool keepAll_;
     std::size_t total_ = 0;
     std::ofstream file_;
+    std::string frameLines_; // the current frame's events, not yet written
     std::vector<TraceEvent> events_;
 };
 
 class Session {
 public:
-    Session(Engine& engine, const RunOptions& options, FramePlayer& player,
-            const Recorder& recorder, std::ostream& err, bool withScript, Autopilot* autopilot)
+    Session(Engine& engine, const RunOptions& options, FramePlayer& player, Recorder& recorder,
+            std::ostream& err, bool withScript, Autopilot* autopilot)
         : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
@@ -153,6 +166,7 @@ private:
             autopilot_->beforeFrame();
         }
         const bool goesOn = player_.frame(frameSeconds_);
+        recorder_.endFrame();
         ++framesRun_;
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
@@ -331,7 +345,7 @@ private:
     Engine& engine_;
     World& world_;
     FramePlayer& player_;
-    const Recorder& recorder_;
+    Recorder& recorder_;
     std::ostream& err_;
     Autopilot* autopilot_;
     double frameSeconds_;

@@ -22,6 +22,8 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.fullscreen = options.fullscreen && !options.windowed;
     config.width = options.width;
     config.height = options.height;
+    config.spriteDir = rc::assetsDirectory() / "sprites";
+    config.soundDir = rc::assetsDirectory() / "sounds";
     return config;
 }
 

@@ -48,10 +48,11 @@ def robots_for_play():
                               for n, (w, c) in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
-                # The body trigger also collects the coin bonuses it touches.
-                obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
-                    comps=[comp("CapsuleCollider", isTrigger=True, radius=0.6, height=2.2,
-                                center=[0.0, 1.1, 0.0]),
+                # The body: solid, so that it rams what it runs into, with its pivot at its
+                # middle, where the missiles that hunt it steer. It collects the coin bonuses
+                # it touches.
+                obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
+                    comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                 obj("Decoration%d" % i, name="Antenna", pos=(0, 2.4, 0),
                     comps=[mesh("Sphere", (1, 1, 1), (0.3, 0.3, 0.3))]),
@@ -68,12 +69,13 @@ def robots_for_play():
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
-                      obj("BikeRider%d" % i, name="Rider", tag="Player1", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+                      # Solid: the bike rams with its rider.
+                      obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
+                          comps=[comp("SphereCollider", radius=0.8),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
-                          pos=(0, 0.8, 1.2),
+                          pos=(0, 0.8, 2.0),
                           comps=[comp("SimpleLauncher", proyectile=tpl("JavelinMissile"))]),
                       obj("BikeGunL%d" % i, name="GunLeft", tag="Shoot1", pos=(-0.5, 0.8, 1.8)),
                       obj("BikeGunR%d" % i, name="GunRight", tag="Shoot2", pos=(0.5, 0.8, 1.8))]))
@@ -85,13 +87,14 @@ def robots_for_play():
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
-            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1",
-                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
+            # Solid: the UFO rams with its pilot.
+            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
+                          comps=[comp("SphereCollider", radius=1.5),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
-                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 1.8),
+                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),
                           comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))]),
-                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 1.8))]))
+                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 2.2))]))
     return out, bikes, ufos
 
 
@@ -121,7 +124,7 @@ def player_combat():
         obj("BusPowers", comps=[
             comp("Bus_PowerHandler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
                  FB_particle_Prefab=tpl("SnowSpray"), FireBall_Sound1=ref("snowSound"))],
-            children=[audio("snowSound", "snow_spray", name="SnowSound")]),
+            children=[audio("snowSound", "snow_power", name="SnowSound")]),
         obj("CarThrower", comps=[
             comp("pick_script", pickButton=ref("CarPick_Btn"),
                  **{"car%d" % n: tpl("ThrownCar%d" % n) for n in range(1, len(THROWN_CAR_COLORS) + 1)})]),
