@@ -23,7 +23,7 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
-    config.soundFolder = rc::assetsDirectory() / "sounds";
+    config.soundDir = rc::assetsDirectory() / "sounds";
     return config;
 }
 

@@ -285,7 +285,7 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
 
     ensureSystems(world);
     if (config.audio) {
-        auto output = std::make_unique<SdlAudioOutput>(world, config.soundFolder);
+        auto output = std::make_unique<SdlAudioOutput>(world, config.soundDir);
         AudioSystem& audio = *world.system<AudioSystem>();
         for (const auto& [clip, seconds] : output->clipLengths()) {
             audio.setClipLength(clip, seconds); // a voice lasts as long as its file

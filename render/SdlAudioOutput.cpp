@@ -40,9 +40,9 @@ void callback(void* self, Uint8* stream, int bytes) {
 
 } // namespace
 
-SdlAudioOutput::SdlAudioOutput(World& world, const std::filesystem::path& soundFolder,
+SdlAudioOutput::SdlAudioOutput(World& world, const std::filesystem::path& soundDir,
                                Playback playback)
-    : world_(world), bank_(soundFolder, kSampleRate, world.log()), mixer_(kSampleRate) {
+    : world_(world), bank_(soundDir, kSampleRate, world.log()), mixer_(kSampleRate) {
     if (playback == Playback::Offline) {
         playing_ = true;
         return;

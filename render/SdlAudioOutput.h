@@ -28,7 +28,7 @@ public:
 
     // Reads the sound folder (SoundBank) and opens the device; says in the log (once) when
     // there is none.
-    SdlAudioOutput(World& world, const std::filesystem::path& soundFolder,
+    SdlAudioOutput(World& world, const std::filesystem::path& soundDir,
                    Playback playback = Playback::Device);
     ~SdlAudioOutput() override;
 

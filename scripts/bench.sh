@@ -135,6 +135,7 @@ rows = [
     ("preference write, new key (p99)", fig("PreferenceWrite/1", "p99_us"), 1000, "us", True, ""),
     ("window, busiest level, 1280x720 (fps)", fig("MainSceneWindow", "fps"), 30, "fps", False, ""),
     ("window, busiest level, slowest frame", fig("MainSceneWindow", "worst_ms"), 50, "ms", True, ""),
+    ("sound: mixing a loud fight", fig("MixFightSecond", "realtime_x"), 50, "x real time", False, ""),
 ]
 
 print()

@@ -465,6 +465,14 @@ protected:
         return false;
     }
 
+    static bool hasCollider(const json& o) {
+        for (const char* t : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) {
+            if (component(o, t))
+                return true;
+        }
+        return false;
+    }
+
     static bool hasState(const json& o, const std::string& state) {
         const json* a = component(o, "Animator");
         if (!a)
@@ -607,8 +615,9 @@ TEST_F(Wiring, ContactComponentsSitOnTheCollidersTheyListenOn) {
         EXPECT_FALSE(all(json::array({r}), "Pick_Bonus").empty())
             << nameOf(r) << " collects no bonus";
     }
+    // A bonus is a trigger: the collider that collects it may be solid.
     for (const auto& [o, c] : all(main, "Pick_Bonus"))
-        EXPECT_TRUE(hasTrigger(*o)) << nameOf(*o) << ": Pick_Bonus hears no contact";
+        EXPECT_TRUE(hasCollider(*o)) << nameOf(*o) << ": Pick_Bonus hears no contact";
 
     const auto teleports = all(main, "Teleportation");
     EXPECT_FALSE(teleports.empty());
