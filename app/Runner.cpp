@@ -468,6 +468,11 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
                         {"text", line.text}}});
     }
 
+    // Declared after the engine, so it runs first on every return below.
+    struct Closer {
+        FramePlayer& player;
+        ~Closer() { player.close(); }
+    } closer{player};
     if (std::string problem = player.begin(*engine); !problem.empty()) {
         recorder.close();
         err << "robot-city: " << problem << "\n";
