@@ -73,6 +73,7 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.pauseOnFocusLoss = false;
     config.settingsFile = "/nonexistent/settings.json";
     config.spriteDir = rc::assetsDirectory() / "sprites";
+    config.soundFolder = rc::assetsDirectory() / "sounds";
     return rc::GameWindow::open(world, config, error);
 }
 

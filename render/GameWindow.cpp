@@ -281,7 +281,12 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
 
     ensureSystems(world);
     if (config.audio) {
-        world.system<AudioSystem>()->setOutput(std::make_unique<SdlAudioOutput>(world.log()));
+        auto output = std::make_unique<SdlAudioOutput>(world, config.soundFolder);
+        AudioSystem& audio = *world.system<AudioSystem>();
+        for (const auto& [clip, seconds] : output->clipLengths()) {
+            audio.setClipLength(clip, seconds); // a voice lasts as long as its file
+        }
+        audio.setOutput(std::move(output));
     }
     world.system<Services>()->android().setClipboard(std::make_unique<SdlClipboard>());
 

@@ -83,6 +83,7 @@ private:
     bool destroying_ = false;
     bool destroyQueued_ = false;
     bool created_ = false;
+    bool creating_ = false; // its components' creation hooks (or its children's) are running
     std::uint64_t sequence_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -14,7 +14,7 @@ using play::PlayGame;
 TEST(PickupsPlay, AHealthPackHealsTheHurtRobotOnceWithItsSound) {
     PlayGame game(1);
     ASSERT_TRUE(game);
-    auto* health = game.robot().getComponent<rc::HealthController>();
+    auto* health = game.robot()->getComponent<rc::HealthController>();
     ASSERT_NE(health, nullptr);
     health->setCurrentHealth(50); // the soldiers' work
     rc::GameObject* placed = game.find("Level1/HealthPack");

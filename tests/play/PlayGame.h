@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
 
@@ -16,16 +17,20 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace play {
 
 // What the player hears: the clips of the voices playing now.
 class HeardSounds final : public rc::AudioOutput {
 public:
-    void startVoice(rc::VoiceId id, const std::string& clip, float, bool) override {
+    void startVoice(rc::VoiceId id, const std::string& clip, float, bool,
+                    const rc::AudioSource*) override {
         voices_[id] = clip;
     }
     void stopVoice(rc::VoiceId id) override { voices_.erase(id); }
@@ -44,12 +49,28 @@ class PlayGame {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
+    // A fresh install started as the player starts it: in the launch scene.
+    struct AtLaunch {};
+    explicit PlayGame(AtLaunch) : engine_(e2e::freshGame()) {
+        if (!engine_) {
+            return;
+        }
+        record();
+        if (!world().loadSceneNow(world().buildList().front().name)) {
+            ADD_FAILURE() << "the launch scene did not load";
+            engine_.reset();
+            return;
+        }
+        ui().setScreenSize({1280, 720});
+    }
+
     // A fresh install that has chosen this level and robot and seen the tutorial, in MainScene,
     // with the briefing continued: the controls are the player's.
     explicit PlayGame(int level = 1, int robot = 0) : engine_(e2e::freshGame()) {
         if (!engine_) {
             return;
         }
+        record();
         engine_->prefs().setInt("CurrentLevel", level);
         engine_->prefs().setInt("CurrentItemInPlay", robot);
         engine_->prefs().setInt("Tutorial", 1);
@@ -69,6 +90,9 @@ public:
         run(0.5);
     }
 
+    PlayGame(const PlayGame&) = delete;
+    PlayGame& operator=(const PlayGame&) = delete;
+
     // Whether the mission started; a test ends at once (ASSERT_TRUE(game)) if it did not.
     explicit operator bool() const { return engine_ != nullptr; }
 
@@ -82,6 +106,39 @@ public:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
             world().advance(kFrame);
         }
+    }
+
+    // Plays until the scene of this name is running; false (with a test failure) when it has
+    // not come within the time.
+    bool runUntilScene(const std::string& name, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (world().activeSceneName() == name) {
+                return true;
+            }
+            world().advance(kFrame);
+        }
+        if (world().activeSceneName() == name) {
+            return true;
+        }
+        ADD_FAILURE() << "still in " << world().activeSceneName() << " after " << maxSeconds
+                      << " s, waiting for " << name;
+        return false;
+    }
+
+    // Every event of the run so far (scene loads, log lines, ads, sounds, ...), in order.
+    const std::vector<rc::TraceEvent>& events() const { return events_; }
+    // How many events of this kind have all these fields at these values.
+    int count(const std::string& kind,
+              std::initializer_list<std::pair<const char*, const char*>> fields = {}) const {
+        int n = 0;
+        for (const rc::TraceEvent& e : events_) {
+            bool match = e.kind == kind;
+            for (const auto& [field, value] : fields) {
+                match = match && e.text(field) == value;
+            }
+            n += match;
+        }
+        return n;
     }
 
     // The object at a path from the scene root ("HUD/Pause_Btn"); a test failure if there is none.
@@ -125,6 +182,45 @@ public:
         return true;
     }
 
+    // The robot in play (the active object tagged "Player").
+    rc::GameObject* robot() { return world().findWithTag("Player"); }
+
+    // Walks the robot in play to a point with the move stick, as a thumb does: the stick is
+    // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
+    // with the robot facing the way it walked. False when it has not arrived within the time.
+    bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
+        return walkTo([target] { return target; }, maxSeconds, within);
+    }
+    // The same after a point that moves (a walker, a driving tank).
+    bool walkTo(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            rc::GameObject* r = robot();
+            if (!r) {
+                ADD_FAILURE() << "no robot in play";
+                return false;
+            }
+            const rc::Vec3 to = target();
+            const float left = rc::distance(flat(to), flat(r->transform().position()));
+            if (left <= within) {
+                return stick("JoyStick1", 0, 0);
+            }
+            // Slower on the last steps, so as not to overshoot.
+            if (!pushTowards(to, std::min(1.0f, left / 2 + 0.2f))) {
+                return false;
+            }
+            world().advance(kFrame);
+        }
+        stick("JoyStick1", 0, 0);
+        return false;
+    }
+
+    // Turns the robot to face a point: a light touch of the move stick towards it.
+    bool face(rc::Vec3 point) {
+        const bool touched = pushTowards(point, 0.05f);
+        run(0.05);
+        return stick("JoyStick1", 0, 0) && touched;
+    }
+
     // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.
     void press(const std::string& name) {
         input().pressVirtual(name);
@@ -142,40 +238,13 @@ public:
         return done();
     }
 
-    // The player's main object: the robot of the mission (tagged "Player").
-    rc::GameObject& robot() { return *world().findWithTag("Player"); }
-
     // Sets the robot down on the street at a point, turned toward another: where a test
     // begins. What happens from there is played.
     void placeRobot(rc::Vec3 at, rc::Vec3 facing) {
-        rc::Transform& t = robot().transform();
+        rc::Transform& t = robot()->transform();
         at.y = 0;
         t.setPositionAndRotation(at, rc::Quat::lookRotation(flat(facing - at)));
         run(0.1);
-    }
-
-    // A thumb on the robot's move stick, steering it at a point as it goes (the stick moves
-    // the robot relative to the camera's heading); true once within reach. The stick is let go.
-    bool walkTo(const std::function<rc::Vec3()>& point, double maxSeconds, float reach = 0.5f) {
-        rc::GameObject* camera = world().findPath("RobotCamera");
-        const bool reached = runUntil(
-            [&] {
-                const rc::Vec3 to = flat(point() - robot().transform().position());
-                if (to.magnitude() < reach) {
-                    return true;
-                }
-                const rc::Vec3 ahead = flat(camera->transform().forward());
-                const float yaw = std::atan2(ahead.x, ahead.z) * rc::kRadToDeg;
-                const rc::Vec3 input = rc::Quat::euler(0, -yaw, 0) * to.normalized();
-                stick("JoyStick1", input.x, input.z);
-                return false;
-            },
-            maxSeconds);
-        stick("JoyStick1", 0, 0);
-        return reached;
-    }
-    bool walkTo(rc::Vec3 point, double maxSeconds, float reach = 0.5f) {
-        return walkTo([point] { return point; }, maxSeconds, reach);
     }
 
     // A vehicle's stick (the bike's, a car's) driving the vehicle at a point, full throttle
@@ -200,8 +269,9 @@ public:
                 const float speed = rc::distance(vehicle.position(), last) / float(kFrame);
                 last = vehicle.position();
                 const bool sharp = std::abs(turn) > 0.5f;
-                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f),
-                                        !sharp ? 1.0f : speed < 6 ? 0.5f : 0.0f);
+                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), !sharp      ? 1.0f
+                                                                           : speed < 6 ? 0.5f
+                                                                                       : 0.0f);
                 return false;
             },
             maxSeconds);
@@ -223,9 +293,13 @@ public:
     // steering at the target. Whether it got there.
     bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
         switch (way) {
-        case Ram::Robot:
+        case Ram::Robot: {
             placeRobot(from, target());
-            return click("HUD/Sprint_Btn") && walkTo(target, maxSeconds, 0.3f);
+            // Through the target at full speed, towards a point beyond it.
+            const rc::Vec3 on = flat(target() - from).normalized() * 3;
+            return click("HUD/Sprint_Btn") &&
+                   walkTo([&] { return target() + on; }, maxSeconds, 0.3f);
+        }
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";
@@ -287,7 +361,31 @@ public:
     }
 
 private:
+    // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
+    // relative to the camera's heading).
+    bool pushTowards(rc::Vec3 target, float push) {
+        rc::GameObject* r = robot();
+        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
+        if (!legs) {
+            ADD_FAILURE() << "no robot on its legs";
+            return false;
+        }
+        rc::Vec3 to = target - r->transform().position();
+        to.y = 0;
+        const rc::Vec3 view =
+            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const float yaw = std::atan2(view.x, view.z);
+        const rc::Vec3 d = to.normalized();
+        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
+                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
+    }
+
+    void record() {
+        world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
+    }
+
     std::unique_ptr<rc::Engine> engine_;
+    std::vector<rc::TraceEvent> events_;
     HeardSounds* heard_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 """Building blocks of the scene and template JSON: objects, components, references, UI pieces,
 sounds, particles and animators."""
 
+from content.particles import particle_fields
 from content.tables import ZONE_COMPONENTS
 
 
@@ -173,13 +174,21 @@ def audio(oid, clip, volume=1.0, loop=False, awake=False, name=None, tag=None, p
                            playOnAwake=awake)])
 
 
-def particles(oid, rate=30.0, looping=False, awake=False, active=None, pos=None, name=None,
-              collides=False):
-    return obj(oid, name=name, active=active, pos=pos,
-               comps=[comp("ParticleSystem", playOnAwake=awake, looping=looping, duration=1.0,
-                           emissionRate=float(rate), startSpeed=3.0, startLifetime=1.0,
-                           spreadAngle=25.0, gravityModifier=0.0, collides=collides,
-                           maxParticles=100)])
+def particle_system(kind, rate, looping=False, awake=False, duration=1.0, most=100, scale=1.0,
+                    **fields):
+    """A ParticleSystem of a kind of content.particles; fields override the kind's."""
+    f = {"playOnAwake": awake, "looping": looping, "duration": float(duration),
+         "emissionRate": float(rate), "startSpeed": 3.0, "startLifetime": 1.0, "spreadAngle": 25.0,
+         "gravityModifier": 0.0, "maxParticles": most}
+    f.update(particle_fields(kind, scale))
+    f.update(fields)
+    return comp("ParticleSystem", **f)
+
+
+def particles(oid, kind, rate=30.0, looping=False, awake=False, active=None, pos=None, rot=None,
+              name=None, most=100, duration=1.0, scale=1.0):
+    return obj(oid, name=name, active=active, pos=pos, rot=rot,
+               comps=[particle_system(kind, rate, looping, awake, duration, most, scale)])
 
 
 def animator(states, default=None, enabled=None):

@@ -111,19 +111,19 @@ def scene_inapp():
             extra=[comp("InAppRobot_Controller", _player=r["anim"],
                         power_particel=ref("power%d" % i), robotActive_Sound=ref("robotSound%d" % i)),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0])],
-            children=[particles("power%d" % i, name="PowerParticles", pos=(0, 1, 0)),
+            children=[particles("power%d" % i, "power", name="PowerParticles", pos=(0, 1, 0)),
                       audio("robotSound%d" % i, "robot_active", name="RobotSound")]))
         forms.append(bike_model(
             "bike%d" % i, r, pos=(-3, 0, 1), name=r["label"] + "_Bike", tag="Bike",
             active=(i == 0), rot=(0, 150, 0),
             extra=[comp("BoxCollider", size=[0.8, 1.2, 2.2], center=[0.0, 0.6, 0.0])],
-            children=[particles("bikeFx%d" % i, name="Exhaust")]))
+            children=[particles("bikeFx%d" % i, "exhaust", name="Exhaust")]))
         forms.append(ufo_model(
             "ufo%d" % i, r, pos=(3, 2.5, 1), name=r["label"] + "_UFO", tag="UFO",
             active=(i == 0),
             extra=[comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    animator([("Idle", 1.0, True), ("InAppUFO_Anim", 1.5, False)], "Idle")],
-            children=[particles("ufoFx%d" % i, name="Glow")]))
+            children=[particles("ufoFx%d" % i, "glow", name="Glow")]))
         entries.append({"name": r["label"], "playerObject": ref("model%d" % i),
                         "playerUFO": ref("ufo%d" % i), "playerBike": ref("bike%d" % i),
                         "price": r["price"], "PunchPower": r["punch"], "SEffectPower": r["effect"],

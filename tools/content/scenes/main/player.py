@@ -124,7 +124,7 @@ def player_combat():
         obj("BusPowers", comps=[
             comp("Bus_PowerHandler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
                  FB_particle_Prefab=tpl("SnowSpray"), FireBall_Sound1=ref("snowSound"))],
-            children=[audio("snowSound", "snow_spray", name="SnowSound")]),
+            children=[audio("snowSound", "snow_power", name="SnowSound")]),
         obj("CarThrower", comps=[
             comp("pick_script", pickButton=ref("CarPick_Btn"),
                  **{"car%d" % n: tpl("ThrownCar%d" % n) for n in range(1, len(THROWN_CAR_COLORS) + 1)})]),
