@@ -3,13 +3,13 @@
 #include "app/Autopilot.h"
 #include "app/Engine.h"
 #include "app/Script.h"
+#include "platform/files/ReadFile.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace rc {
 
@@ -347,21 +347,8 @@ private:
     int failures_ = 0;
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    // A directory opens as a stream that reads as empty: it would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+// Far more than any script a person or a tool writes; typed scripts end at end of input.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 std::string sceneNames(const World& world) {
     std::string names;
@@ -377,8 +364,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options.script, text)) {
-            err << "robot-city: cannot read the script " << quoteText(options.script) << "\n";
+        if (std::string problem = readWholeFile(options.script, kMaxScriptBytes, text,
+                                                FileSource::RegularFileOrTerminal);
+            !problem.empty()) {
+            err << "robot-city: the script " << quoteText(options.script) << " " << problem
+                << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
