@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/Engine.h"
+#include "app/OwnFiles.h"
 #include "app/Script.h"
 #include "platform/files/ReadFile.h"
 
@@ -399,6 +400,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
