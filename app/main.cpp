@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
+#include "app/OwnFiles.h"
 #include "app/Runner.h"
 
 #include <iostream>
@@ -68,6 +69,13 @@ int runWindowed(const rc::RunOptions& options) {
     if (!engine) {
         std::cerr << "robot-city: " << error << "\n";
         return rc::kExitUsage;
+    }
+    if (!options.screenshot.empty()) {
+        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
+            !refused.empty()) {
+            std::cerr << "robot-city: " << refused << "\n";
+            return rc::kExitUsage;
+        }
     }
     rc::World& world = engine->world();
     const std::string scene = options.scene.empty() && !world.buildList().empty()
