@@ -6,6 +6,8 @@
 
 #include "game/missiles/BaseMissile.h"
 #include "game/missiles/HitPoint.h"
+#include "game/missiles/Torret.h"
+#include "platform/input/InputSystem.h"
 
 #include <functional>
 #include <string>
@@ -104,6 +106,54 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
             EXPECT_LT(d, 2.5f) << "a missile burst " << d << " m from the robot";
         }
     }
+}
+
+// On the later levels the tank call brings three tanks to the spawn points, and they drive
+// off along the tanks' path.
+TEST(HeavyEnemiesPlay, TheTankCallBringsThreeTanksThatDriveThePath) {
+    PlayGame game(7);
+    ASSERT_TRUE(game);
+    const auto tanks = [&] {
+        std::vector<rc::GameObject*> out;
+        for (rc::GameObject* root : game.world().roots()) {
+            if (root->name() == "Tank") {
+                out.push_back(root);
+            }
+        }
+        return out;
+    };
+    ASSERT_TRUE(tanks().empty());
+    ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Tanks_Btn"));
+    game.run(0.1);
+    const auto called = tanks();
+    ASSERT_EQ(called.size(), 3u);
+    std::vector<rc::Vec3> from;
+    for (rc::GameObject* t : called) {
+        from.push_back(t->transform().position());
+    }
+    game.run(5);
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        EXPECT_GT(rc::distance(called[i]->transform().position(), from[i]), 5.0f) << "tank " << i;
+    }
+}
+
+// The rooftop turret turns with the standard horizontal axis (the keys A and D) and holds
+// within 45 degrees either way, springing back to 44.
+TEST(HeavyEnemiesPlay, TheTurretTurnsWithTheAxisWithinItsLimits) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::Transform& turret = game.find("RooftopTurret")->transform();
+    const auto yaw = [&] {
+        const rc::Vec3 f = turret.forward();
+        return std::atan2(f.x, f.z) * rc::kRadToDeg;
+    };
+    for (const float way : {1.0f, -1.0f}) {
+        game.input().setAxis("Horizontal", way);
+        game.run(4);
+        EXPECT_GT(yaw() * way, 43.0f) << "it did not turn so far";
+        EXPECT_LT(yaw() * way, 45.01f);
+    }
+    game.input().setAxis("Horizontal", 0);
 }
 
 } // namespace
