@@ -8,6 +8,7 @@
 #include "game/missiles/HitPoint.h"
 #include "game/missiles/Torret.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/TextMesh.h"
 
 #include <functional>
 #include <string>
@@ -42,12 +43,28 @@ TEST(HeavyEnemiesPlay, ATankDiesToThePlayersMissiles) {
         // so that it is the nearest target.
         rc::Vec3 last = tank->transform().position();
         int shots = 0;
+        bool sawFirstHit = false;
         for (; shots < 8 && alive; ++shots) {
             last = tank->transform().position();
             game.placeRobot(last + rc::Vec3{0, 0, 12}, last);
             launcher.fire(game);
             game.runUntil([&] { return !alive; }, 0.6);
+            if (alive && points->CurrentPoint == 30 && !sawFirstHit) {
+                sawFirstHit = true;
+                // The first hit: its damage pops up over the tank and the bar shows 3/4.
+                rc::GameObject* popup = game.world().find("DamagePopup");
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(popup->transform()
+                              .children()
+                              .front()
+                              ->gameObject()
+                              .getComponent<rc::TextMesh>()
+                              ->text,
+                          "10");
+                EXPECT_FLOAT_EQ(points->CurrentHitPoint->transform().localScale().x, 0.75f);
+            }
         }
+        EXPECT_TRUE(sawFirstHit);
         EXPECT_FALSE(alive) << "hit points left: " << (alive ? points->CurrentPoint : 0)
                             << " after " << shots << " missiles";
         // 40 hit points, 10 a missile: four hits, a miss or two allowed.
