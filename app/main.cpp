@@ -23,7 +23,7 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
-    config.soundFolder = rc::assetsDirectory() / "sounds";
+    config.soundDir = rc::assetsDirectory() / "sounds";
     return config;
 }
 
@@ -54,6 +54,7 @@ public:
         out << "robot-city: wrote " << options_.screenshot << " after " << frames << " frames\n";
         return "";
     }
+    void close() override { window_.reset(); }
 
 private:
     const rc::RunOptions& options_;

@@ -277,11 +277,15 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         return nullptr;
     }
     impl->fonts = std::make_unique<FontSet>();
+    if (impl->fonts->file(FontFace::Display) == impl->fonts->file(FontFace::Body)) {
+        world.log().info(
+            "fonts: no Bebas Neue (Debian's fonts-bebas-neue); titles use the text font");
+    }
     impl->sprites = std::make_unique<SpriteAtlas>(config.spriteDir, world.log());
 
     ensureSystems(world);
     if (config.audio) {
-        auto output = std::make_unique<SdlAudioOutput>(world, config.soundFolder);
+        auto output = std::make_unique<SdlAudioOutput>(world, config.soundDir);
         AudioSystem& audio = *world.system<AudioSystem>();
         for (const auto& [clip, seconds] : output->clipLengths()) {
             audio.setClipLength(clip, seconds); // a voice lasts as long as its file

@@ -82,6 +82,10 @@ void Transformation::beginChange(int form) {
         sound_of_transform->play();
     }
     if (anim) {
+        // Which vehicle the robot becomes, for the model to fold into it (and out of it again
+        // on the way back).
+        anim->setBool("isBike", form == 2);
+        anim->setBool("isUFO", form == 1);
         anim->play("Combo_03");
     }
     setJoystickImages(false);

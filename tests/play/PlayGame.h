@@ -214,6 +214,22 @@ public:
         return false;
     }
 
+    // Runs the robot at a point that may move, the move stick pushed all the way (a ram at
+    // full speed); true once within reach. The stick is let go.
+    bool runAt(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
+        const bool reached = runUntil(
+            [&] {
+                rc::GameObject* r = robot();
+                return !r ||
+                       rc::distance(flat(target()), flat(r->transform().position())) <= within ||
+                       !pushTowards(target(), 1);
+            },
+            maxSeconds);
+        stick("JoyStick1", 0, 0);
+        return reached && robot() &&
+               rc::distance(flat(target()), flat(robot()->transform().position())) <= within;
+    }
+
     // Turns the robot to face a point: a light touch of the move stick towards it.
     bool face(rc::Vec3 point) {
         const bool touched = pushTowards(point, 0.05f);
@@ -298,7 +314,7 @@ public:
             // Through the target at full speed, towards a point beyond it.
             const rc::Vec3 on = flat(target() - from).normalized() * 3;
             return click("HUD/Sprint_Btn") &&
-                   walkTo([&] { return target() + on; }, maxSeconds, 0.3f);
+                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
         }
         case Ram::Bike: {
             placeRobot(from, target());
