@@ -99,7 +99,8 @@ TEST(WreckingPlay, TrafficCarsShotAreWreckedForTheirAward) {
     bool police = false, other = false;
     for (int tries = 0; tries < 30 && !(police && other); ++tries) {
         game.run(1);
-        for (const rc::Ref<rc::GameObject>& car : traffic->cars()) {
+        const std::vector<rc::Ref<rc::GameObject>> cars = traffic->cars(); // changes as we play
+        for (const rc::Ref<rc::GameObject>& car : cars) {
             if (!car || (car->compareTag("PoliceCar") ? police : other)) {
                 continue;
             }
