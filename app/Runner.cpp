@@ -2,14 +2,15 @@
 
 #include "app/Autopilot.h"
 #include "app/Engine.h"
+#include "app/OwnFiles.h"
 #include "app/Script.h"
+#include "platform/files/ReadFile.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace rc {
 
@@ -295,12 +296,18 @@ private:
         }
     }
 
+    // What the store holds: a value kept in memory while the disk takes nothing is not progress
+    // the player keeps.
     void expectPref(const ScriptCommand& c) {
         GamePreferences& prefs = engine_.prefs();
-        bool has = prefs.hasKey(c.name);
-        std::int32_t v = prefs.getInt(c.name, 0);
-        check(c, has && v == c.value, c.name + " = " + std::to_string(c.value),
-              has ? c.name + " = " + std::to_string(v) : c.name + " not set");
+        const std::optional<int> saved = prefs.savedInt(c.name);
+        std::string found = saved ? c.name + " = " + std::to_string(*saved) : c.name + " not set";
+        if (prefs.hasKey(c.name) && prefs.getInt(c.name, 0) != saved) {
+            const std::string memory = std::to_string(prefs.getInt(c.name, 0));
+            found = saved ? found + " (" + memory + " in memory, not saved)"
+                          : c.name + " not saved (" + memory + " in memory)";
+        }
+        check(c, saved == c.value, c.name + " = " + std::to_string(c.value), found);
     }
 
     void expectLog(const ScriptCommand& c) {
@@ -360,21 +367,8 @@ private:
     int failures_ = 0;
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    // A directory opens as a stream that reads as empty: it would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+// Far more than any script a person or a tool writes; typed scripts end at end of input.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 std::string sceneNames(const World& world) {
     std::string names;
@@ -413,8 +407,11 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options.script, text)) {
-            err << "robot-city: cannot read the script " << quoteText(options.script) << "\n";
+        if (std::string problem = readWholeFile(options.script, kMaxScriptBytes, text,
+                                                FileSource::RegularFileOrTerminal);
+            !problem.empty()) {
+            err << "robot-city: the script " << quoteText(options.script) << " " << problem
+                << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
@@ -445,6 +442,13 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         return kExitUsage;
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
@@ -462,6 +466,11 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
                         {"text", line.text}}});
     }
 
+    // Declared after the engine, so it runs first on every return below.
+    struct Closer {
+        FramePlayer& player;
+        ~Closer() { player.close(); }
+    } closer{player};
     if (std::string problem = player.begin(*engine); !problem.empty()) {
         recorder.close();
         err << "robot-city: " << problem << "\n";
@@ -487,7 +496,13 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
     } else {
         session.runFree();
     }
+    // The run's last save; what it could not save is said on the terminal as well (the log is
+    // not echoed headless).
+    const std::string unsaved = engine->prefs().finish();
     session.report(out);
+    if (!unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
     if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
         recorder.close();
         err << "robot-city: " << problem << "\n";

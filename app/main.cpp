@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
+#include "app/OwnFiles.h"
 #include "app/Runner.h"
 
 #include <iostream>
@@ -23,8 +24,8 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
-    config.soundFolder = rc::assetsDirectory() / "sounds";
-    config.modelFolder = rc::assetsDirectory() / "models";
+    config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
     return config;
 }
 
@@ -55,6 +56,7 @@ public:
         out << "robot-city: wrote " << options_.screenshot << " after " << frames << " frames\n";
         return "";
     }
+    void close() override { window_.reset(); }
 
 private:
     const rc::RunOptions& options_;
@@ -68,6 +70,13 @@ int runWindowed(const rc::RunOptions& options) {
     if (!engine) {
         std::cerr << "robot-city: " << error << "\n";
         return rc::kExitUsage;
+    }
+    if (!options.screenshot.empty()) {
+        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
+            !refused.empty()) {
+            std::cerr << "robot-city: " << refused << "\n";
+            return rc::kExitUsage;
+        }
     }
     rc::World& world = engine->world();
     const std::string scene = options.scene.empty() && !world.buildList().empty()

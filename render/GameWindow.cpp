@@ -272,17 +272,21 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     impl->imgui = true;
 
     impl->renderer = std::make_unique<Renderer>(
-        config.modelFolder, [&world](const std::string& problem) { world.log().error(problem); });
+        config.modelDir, [&world](const std::string& problem) { world.log().error(problem); });
     if (!impl->renderer->init(error)) {
         error = "the scene shaders do not run here (" + error + "); try --headless";
         return nullptr;
     }
     impl->fonts = std::make_unique<FontSet>();
+    if (impl->fonts->file(FontFace::Display) == impl->fonts->file(FontFace::Body)) {
+        world.log().info(
+            "fonts: no Bebas Neue (Debian's fonts-bebas-neue); titles use the text font");
+    }
     impl->sprites = std::make_unique<SpriteAtlas>(config.spriteDir, world.log());
 
     ensureSystems(world);
     if (config.audio) {
-        auto output = std::make_unique<SdlAudioOutput>(world, config.soundFolder);
+        auto output = std::make_unique<SdlAudioOutput>(world, config.soundDir);
         AudioSystem& audio = *world.system<AudioSystem>();
         for (const auto& [clip, seconds] : output->clipLengths()) {
             audio.setClipLength(clip, seconds); // a voice lasts as long as its file

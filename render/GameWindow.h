@@ -31,11 +31,11 @@ struct WindowConfig {
     bool audio = true;
     // The sprite folder (assets/sprites); empty: none, every sprite draws as a chequer.
     std::filesystem::path spriteDir;
-    // The folder of the clips' sound files and sounds.json (assets/sounds); empty: none, so
-    // every clip plays the missing-clip click.
-    std::filesystem::path soundFolder;
+    // The sound folder (assets/sounds, with sounds.json); empty: none, every clip plays the
+    // missing-clip click.
+    std::filesystem::path soundDir;
     // The model folder (assets/models); empty: none, every model draws as a placeholder.
-    std::filesystem::path modelFolder;
+    std::filesystem::path modelDir;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
     // The user's settings file with the key bindings; empty: settings.json in the user's

@@ -299,7 +299,7 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     glUseProgram(sceneProgram_);
     drawItems(items, false, true);
     drawCalls_ += models_->drawLit(true, light_, eye_, viewProj_, lightViewProj_, *shadow_);
-    drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot);
+    drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot, fov);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

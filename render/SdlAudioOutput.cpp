@@ -40,9 +40,9 @@ void callback(void* self, Uint8* stream, int bytes) {
 
 } // namespace
 
-SdlAudioOutput::SdlAudioOutput(World& world, const std::filesystem::path& soundFolder,
+SdlAudioOutput::SdlAudioOutput(World& world, const std::filesystem::path& soundDir,
                                Playback playback)
-    : world_(world), bank_(soundFolder, kSampleRate, world.log()), mixer_(kSampleRate) {
+    : world_(world), bank_(soundDir, kSampleRate, world.log()), mixer_(kSampleRate) {
     if (playback == Playback::Offline) {
         playing_ = true;
         return;
@@ -86,7 +86,7 @@ void SdlAudioOutput::startVoice(VoiceId id, const std::string& clip, float volum
     if (!playing_) {
         return;
     }
-    // Decoding and opening a stream happen here, before the lock, not on the audio thread.
+    // A stream opens its decoder here, before the lock, not on the audio thread.
     auto reader = std::make_unique<ClipReader>(bank_.clip(clip), kSampleRate);
     const bool follows = source && reader->clip().settings.placed;
     if (follows) {

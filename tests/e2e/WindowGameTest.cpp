@@ -4,11 +4,13 @@
 // change.
 
 #include "FreshGame.h"
+
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/packages/BikeController.h"
 #include "platform/packages/FlightController.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ModelReference.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
@@ -82,7 +84,7 @@ protected:
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
         config.spriteDir = assetsDirectory() / "sprites";
-        config.modelFolder = assetsDirectory() / "models";
+        config.modelDir = assetsDirectory() / "models";
         std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {
@@ -153,6 +155,73 @@ TEST_F(WindowGame, TitleMenuButtonsWhereTheirLayoutPutsThem) {
         expectDrawnIn(hidingObject(button), layoutRect(button), button);
     }
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "title_menu.png"), "");
+}
+
+// The HUD's and the level selection's pictures come from their sprites: each is drawn in its
+// rect, its pixels are not those of the chequer a missing sprite gets (the same frame drawn
+// with the chequer in its place differs over most of the rect, and has magenta where the
+// picture has none), and no sprite of either scene was missing.
+TEST_F(WindowGame, HudAndLevelSelectionDrawTheirSprites) {
+    struct Screen {
+        const char* scene;
+        std::vector<const char*> pictures;
+    };
+    const Screen screens[] = {
+        {"MainScene",
+         {"HUD/RoboIcon", "HUD/Mobile_Buttons/Fire_Btn/Icon", "HUD/Mobile_Buttons/Jump_Btn/Icon",
+          "HUD/Mobile_Buttons/Bike_Btn/Icon", "HUD/Pause_Btn/Icon", "HUD/Mobile_Buttons/JoyStick1",
+          "HUD/ScoreCoin"}},
+        {"LevelSelection",
+         {"Canvas/Levels/Level1", "Canvas/Levels/Level2/Lock", "Canvas/Back_Btn/Icon"}},
+    };
+    auto magenta = [](const Pixels& p, const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                Color c = p.at(x, y);
+                n += c.r > 0.8f && c.b > 0.7f && c.g < 0.2f;
+            }
+        }
+        return n;
+    };
+    engine->prefs().setInt("Tutorial", 1);
+    for (const Screen& screen : screens) {
+        ASSERT_TRUE(world().loadSceneNow(screen.scene));
+        play(0.5);
+        if (GameObject* go = world().findPath("HUD/Instructions/Continue_Btn")) {
+            ASSERT_TRUE(world().system<UISystem>()->clickObject(*go));
+            play(1);
+        }
+        for (const char* path : screen.pictures) {
+            SCOPED_TRACE(path);
+            const Rect rect = layoutRect(path);
+            const float area = rect.width * rect.height;
+            Change drawn = hidingObject(path);
+            ASSERT_GT(drawn.count, 0) << "nothing of it on screen";
+            EXPECT_GE(drawn.box.x, rect.x - 1.5f);
+            EXPECT_LE(drawn.box.x + drawn.box.width, rect.x + rect.width + 1.5f);
+
+            Image* image = world().findPath(path)->getComponent<Image>();
+            ASSERT_TRUE(image && !image->sprite.empty());
+            const SpriteName picture = image->sprite;
+            EXPECT_EQ(magenta(still(), rect), 0);
+            Pixels chequered;
+            Change placeholder = hiding([&](bool on) {
+                image->sprite = on ? picture : SpriteName{"no_such_sprite"};
+                if (!on) {
+                    chequered = still();
+                }
+            });
+            EXPECT_GT(static_cast<float>(placeholder.count), 0.3f * area);
+            EXPECT_GT(magenta(chequered, rect), 0);
+        }
+    }
+    for (const LogLine& line : world().log().lines()) {
+        if (line.text.find("chequer") != std::string::npos &&
+            line.text.find("no_such_sprite") == std::string::npos) {
+            ADD_FAILURE() << line.text;
+        }
+    }
 }
 
 // The model of the first active object that has a component of type T.
@@ -232,6 +301,54 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
         EXPECT_EQ(writePng(still(), ::testing::TempDir() + std::string("form_") + f.name + ".png"),
                   "");
     }
+}
+
+// The mean colour of the pixels that a change covers.
+Color meanOver(const Pixels& frame, const Pixels& without) {
+    float r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            Color p = frame.at(x, y), q = without.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f) {
+                r += p.r, g += p.g, b += p.b, ++n;
+            }
+        }
+    }
+    return n > 0 ? Color{r / static_cast<float>(n), g / static_cast<float>(n),
+                         b / static_cast<float>(n), 1}
+                 : Color{0, 0, 0, 0};
+}
+
+// A missile from the robot's launcher: its smoke trail while it flies, then the fireball where
+// it meets a soldier, each drawn from the content's own particle systems.
+TEST_F(WindowGame, MissileTrailAndExplosionDraw) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.2);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Mobile_Buttons/Missile_Btn")));
+    play(0.15);
+    Change trail = hidingObject("PlayerMissile/Trail");
+    EXPECT_GT(trail.count, 50) << "no smoke behind the missile";
+
+    for (int frame = 0; frame < 120 && !world().findPath("Explosion"); ++frame) {
+        play(1.0 / 60);
+    }
+    ASSERT_TRUE(world().findPath("Explosion")) << "the missile hit nothing";
+    play(0.1);
+    Pixels withFire = still();
+    GameObject* explosion = world().findPath("Explosion");
+    explosion->setActive(false);
+    Pixels without = still();
+    Change fire = difference(withFire, without);
+    EXPECT_GT(fire.count, 400) << "the explosion hardly shows";
+    Color glow = meanOver(withFire, without);
+    EXPECT_GT(glow.r, glow.b + 0.15f) << "an explosion burns orange";
+    EXPECT_EQ(writePng(withFire, ::testing::TempDir() + "explosion.png"), "");
 }
 
 // The pixels a model covers: those that change when it is hidden for one frame.

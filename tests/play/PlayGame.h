@@ -189,26 +189,45 @@ public:
     // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
     // with the robot facing the way it walked. False when it has not arrived within the time.
     bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
+        return walkTo([target] { return target; }, maxSeconds, within);
+    }
+    // The same after a point that moves (a walker, a driving tank).
+    bool walkTo(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
             rc::GameObject* r = robot();
             if (!r) {
                 ADD_FAILURE() << "no robot in play";
                 return false;
             }
-            const float left =
-                rc::distance(rc::Vec3{target.x, 0, target.z},
-                             rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
+            const rc::Vec3 to = target();
+            const float left = rc::distance(flat(to), flat(r->transform().position()));
             if (left <= within) {
                 return stick("JoyStick1", 0, 0);
             }
             // Slower on the last steps, so as not to overshoot.
-            if (!pushTowards(target, std::min(1.0f, left / 2 + 0.2f))) {
+            if (!pushTowards(to, std::min(1.0f, left / 2 + 0.2f))) {
                 return false;
             }
             world().advance(kFrame);
         }
         stick("JoyStick1", 0, 0);
         return false;
+    }
+
+    // Runs the robot at a point that may move, the move stick pushed all the way (a ram at
+    // full speed); true once within reach. The stick is let go.
+    bool runAt(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
+        const bool reached = runUntil(
+            [&] {
+                rc::GameObject* r = robot();
+                return !r ||
+                       rc::distance(flat(target()), flat(r->transform().position())) <= within ||
+                       !pushTowards(target(), 1);
+            },
+            maxSeconds);
+        stick("JoyStick1", 0, 0);
+        return reached && robot() &&
+               rc::distance(flat(target()), flat(robot()->transform().position())) <= within;
     }
 
     // Turns the robot to face a point: a light touch of the move stick towards it.
@@ -244,8 +263,8 @@ public:
         run(0.1);
     }
 
-    // Full throttle on a vehicle's stick (the bike's, a car's), steering the vehicle at a
-    // point; true once within reach. The stick is let go.
+    // A vehicle's stick (the bike's, a car's) driving the vehicle at a point, full throttle
+    // while the point is ahead; true once within reach. The stick is let go.
     bool driveTo(const std::string& stickPath, rc::Transform& vehicle,
                  const std::function<rc::Vec3()>& point, double maxSeconds, float reach) {
         rc::GameObject* o = find(stickPath);
@@ -253,6 +272,7 @@ public:
         if (!joystick) {
             return false;
         }
+        rc::Vec3 last = vehicle.position();
         const bool reached = runUntil(
             [&] {
                 const rc::Vec3 to = flat(point() - vehicle.position());
@@ -261,7 +281,13 @@ public:
                 }
                 const rc::Vec3 ahead = flat(vehicle.forward());
                 const float turn = std::atan2(rc::cross(ahead, to).y, rc::dot(ahead, to));
-                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), 1);
+                // A sharp turn is taken slowly, as a driver does.
+                const float speed = rc::distance(vehicle.position(), last) / float(kFrame);
+                last = vehicle.position();
+                const bool sharp = std::abs(turn) > 0.5f;
+                joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), !sharp      ? 1.0f
+                                                                           : speed < 6 ? 0.5f
+                                                                                       : 0.0f);
                 return false;
             },
             maxSeconds);
@@ -269,10 +295,86 @@ public:
         return reached;
     }
 
+    // The player's ways of running into something: the robot at a sprint, the bike, the UFO
+    // (low, as it leaves the robot) and the first drivable car.
+    enum class Ram { Robot, Bike, UFO, Car };
+    static const char* name(Ram way) {
+        static const char* const names[] = {"the sprinting robot", "the bike", "the UFO",
+                                            "the car"};
+        return names[static_cast<int>(way)];
+    }
+
+    // Sets out for the target in that form, the robot, the bike and the UFO from `from` (the
+    // car from where it is parked), and runs into it: full speed on the form's own stick,
+    // steering at the target. Whether it got there.
+    bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
+        switch (way) {
+        case Ram::Robot: {
+            placeRobot(from, target());
+            // Through the target at full speed, towards a point beyond it.
+            const rc::Vec3 on = flat(target() - from).normalized() * 3;
+            return click("HUD/Sprint_Btn") &&
+                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
+        }
+        case Ram::Bike: {
+            placeRobot(from, target());
+            const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";
+            rc::GameObject* bike = transformInto("HUD/Mobile_Buttons/Bike_Btn", "Bike", stickPath);
+            return bike && driveTo(stickPath, bike->transform(), target, maxSeconds, 1);
+        }
+        case Ram::UFO: {
+            placeRobot(from, target());
+            rc::GameObject* ufo =
+                transformInto("HUD/Mobile_Buttons/UFO_Btn", "UFO", "HUD/JetCanvas/FlyStick");
+            if (!ufo || !stick("Joystick_Fly", 0, 1)) {
+                return false;
+            }
+            const bool there = runUntil(
+                [&] {
+                    return rc::distance(flat(ufo->transform().position()), flat(target())) < 0.5f;
+                },
+                maxSeconds);
+            stick("Joystick_Fly", 0, 0);
+            return there;
+        }
+        case Ram::Car: {
+            rc::GameObject* parked = find("Vehicle1/ParkedVehicle");
+            rc::GameObject* car = find("Vehicle1/DrivingVehicle");
+            if (!parked || !car) {
+                return false;
+            }
+            const rc::Vec3 door = parked->transform().position() + rc::Vec3{3, 0, 0};
+            placeRobot(door, parked->transform().position());
+            return click("HUD/DriveButtons/Drive1_Btn") &&
+                   driveTo("HUD/CarCanvas1/DriveStick1", car->transform(), target, maxSeconds, 1);
+        }
+        }
+        return false;
+    }
+
     // What the player hears now.
     const HeardSounds& heard() const { return *heard_; }
 
     static rc::Vec3 flat(rc::Vec3 v) { return {v.x, 0, v.z}; }
+
+    // Turns the robot into a vehicle form with the HUD button and waits for the form's stick:
+    // the form in play ("Titan_Bike" for "Bike"), or null.
+    rc::GameObject* transformInto(const std::string& button, const std::string& form,
+                                  const std::string& stickPath) {
+        if (!click(button) || !runUntil([&] { return shown(stickPath); }, 3)) {
+            ADD_FAILURE() << "no " << form << " after " << button;
+            return nullptr;
+        }
+        for (rc::GameObject* root : world().roots()) {
+            const std::string& n = root->name();
+            if (root->activeInHierarchy() && n.size() > form.size() &&
+                n.compare(n.size() - form.size() - 1, std::string::npos, "_" + form) == 0) {
+                return root;
+            }
+        }
+        ADD_FAILURE() << "no " << form << " in play";
+        return nullptr;
+    }
 
 private:
     // Holds the move stick towards a point, as the camera sees it (the stick moves the robot

@@ -15,7 +15,21 @@ from glyphs import GLYPHS
 # ---- frames, drawn light so that the game tints them with the element's colour ----
 
 def button_frame(cr, w, h):
-    bevel_box(cr, 0, 0, w, h, 22, (0.86, 0.86, 0.88), outline=4, depth=0.3)
+    """A raised key: a dark outline, a darker lip along the bottom, a face lit from above
+    with a gloss over its top half."""
+    r = 22
+    rounded_rect(cr, 0, 0, w, h, r)
+    cr.set_source_rgba(*OUTLINE, 0.92)
+    cr.fill()
+    rounded_rect(cr, 4, 4, w - 8, h - 8, r - 4)
+    cr.set_source_rgb(0.42, 0.42, 0.44)
+    cr.fill()
+    rounded_rect(cr, 4, 4, w - 8, h - 15, r - 4)
+    cr.set_source(vertical(4, h - 11, [(0, (1, 1, 1)), (0.55, (0.84, 0.84, 0.86)), (1, (0.7, 0.7, 0.72))]))
+    cr.fill()
+    rounded_rect(cr, 9, 8, w - 18, (h - 15) * 0.42, r - 8)
+    cr.set_source(vertical(8, h * 0.45, [(0, (1, 1, 1, 0.75)), (1, (1, 1, 1, 0.1))]))
+    cr.fill()
 
 
 def panel_frame(cr, w, h):
@@ -165,20 +179,20 @@ def ribbon(cr, w, h, base, label=None):
     tail = h * 0.9
     for side in (0, 1):
         x = 0 if side == 0 else w - tail
-        cr.move_to(x + (0 if side == 0 else tail), h * 0.2)
-        cr.line_to(x + (tail if side == 0 else 0), h * 0.2)
-        cr.line_to(x + (tail if side == 0 else 0), h * 0.95)
-        cr.line_to(x + (0 if side == 0 else tail), h * 0.95)
-        cr.line_to(x + (tail * 0.35 if side == 0 else tail * 0.65), h * 0.575)
+        cr.move_to(x + (0 if side == 0 else tail), h * 0.26)
+        cr.line_to(x + (tail if side == 0 else 0), h * 0.26)
+        cr.line_to(x + (tail if side == 0 else 0), h * 0.98)
+        cr.line_to(x + (0 if side == 0 else tail), h * 0.98)
+        cr.line_to(x + (tail * 0.35 if side == 0 else tail * 0.65), h * 0.62)
         cr.close_path()
         cr.set_source_rgb(*shade(base, -0.45))
         cr.fill_preserve()
         cr.set_source_rgba(*OUTLINE, 0.9)
         cr.set_line_width(3)
         cr.stroke()
-    bevel_box(cr, tail * 0.6, 0, w - tail * 1.2, h * 0.8, h * 0.14, base, outline=4, depth=0.35)
+    bevel_box(cr, tail * 0.6, h * 0.08, w - tail * 1.2, h * 0.8, h * 0.14, base, outline=4, depth=0.35)
     if label:
-        text(cr, label, w / 2, h * 0.42, h * 0.55, max_width=w - tail * 1.6)
+        text(cr, label, w / 2, h * 0.48, h * 0.55, max_width=w - tail * 1.6)
 
 
 def skyline(cr, w, h, top, seed, color, windows=None):

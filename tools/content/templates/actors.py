@@ -65,8 +65,8 @@ def templates_actors():
         comps=[comp("CivillianController"),
                comp("NavMeshAgent", speed=1.4, acceleration=4.0, angularSpeed=180.0,
                     stoppingDistance=0.2, radius=0.4, avoidancePriority=60),
-               comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.7,
-                    center=[0.0, 0.85, 0.0]),
+               # Solid: a ram is a collision, and a ram is what kills a civilian.
+               comp("CapsuleCollider", radius=0.4, height=1.7, center=[0.0, 0.85, 0.0]),
                comp("Rigidbody", mass=60.0, useGravity=False, isKinematic=True),
                animator([("Walk", 1.0, True), ("idleDie2", 1.5, False), ("Idle", 1.0, True)],
                         "Walk"),

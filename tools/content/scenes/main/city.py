@@ -3,7 +3,8 @@
 from content.tables import BUILDING_COLORS, CITY_COLUMNS, CITY_ROWS
 from content.blocks import audio, color, comp, instance, model, obj, particles, ref, tpl
 from content.templates.pickups import POWERS, WEAPONS
-from content.scenes.main.vehicles import PICKABLE_CARS, VEHICLES, drivable_vehicle, pickable_car
+from content.scenes.main.vehicles import (CAR_RIDE, PICKABLE_CARS, VEHICLES, drivable_vehicle,
+                                         pickable_car)
 from models.city import BUILDINGS, SEGMENT, STREET_WIDTH
 
 # The finishing points' ground markers.
@@ -121,7 +122,8 @@ def city():
         objs.append(pickable_car(n, x, z))
     objs.append(obj("carCamera", name="CarCamera", active=False,
                     comps=[comp("Camera", fieldOfView=60.0), comp("CarCamera", target=ref("DrivingVehicle1"),
-                                                                   distance=8.0, height=3.0, obstacleMask=["Default"])]))
+                                                                   distance=8.0, height=3.0 - CAR_RIDE,
+                                                                   obstacleMask=["Default"])]))
     # Civilians walking their lines.
     for i, (x0, z0, x1, z1) in enumerate([(-36, -60, -36, -20), (36, -20, 36, 20), (-4, 20, -4, 60)]):
         objs.append(obj("civLine%d" % i, name="CivilianLine%d" % i,

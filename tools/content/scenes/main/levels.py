@@ -1,6 +1,7 @@
 """The ten level roots: their enemies, objectives and reveal triggers."""
 
 from content.blocks import animator, comp, instance, model, obj, ref
+from content.tables import POLICE_YAW
 
 
 # Soldiers stand with their pivot at the middle of the body: missiles steer for the pivot, and
@@ -131,14 +132,17 @@ def level_root(n, lv):
     # Police on the corner from level 2 on.
     if n >= 2:
         kids.append(instance(p + "police", "PoliceOfficer", name="Police", pos=(sx + 14, SOLDIER_HEIGHT, sz + 24),
-                             rot=(0, 200, 0)))
+                             rot=(0, POLICE_YAW, 0)))
     # Heavier enemies: tanks, enemy launchers, the turret and a spawn point for more tanks.
+    # The tanks start in the streets north of the start, two abreast.
     for t in range(lv["tanks"]):
         kids.append(instance(p + "tank%d" % t, "Tank", name="Tank%d" % (t + 1),
-                             pos=(sx - 10 + 20 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+                             pos=(sx - 10 + 10 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+    # The enemy launchers stand over the street north of the start, with a clear line down
+    # it to the player.
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
-                        pos=(sx - 15 + 10 * t, 8, sz + 55),
+                        pos=(sx - 1.5 + 3 * (t % 2), 8, sz + 55 + 10 * (t // 2)),
                         comps=[model("MissileLauncher")],
                         children=[instance(p + "salvo%d" % t, "EnemySalvo", name="Salvo", rot=(10, 180, 0))]))
     return obj("level%d" % n, name="Level%d" % n, active=False,

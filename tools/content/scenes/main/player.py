@@ -50,10 +50,11 @@ def robots_for_play():
                               for n, w in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
-                # The body trigger also collects the coin bonuses it touches.
-                obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
-                    comps=[comp("CapsuleCollider", isTrigger=True, radius=0.6, height=2.2,
-                                center=[0.0, 1.1, 0.0]),
+                # The body: solid, so that it rams what it runs into, with its pivot at its
+                # middle, where the missiles that hunt it steer. It collects the coin bonuses
+                # it touches.
+                obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
+                    comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
             ], layer="Player"))
         bikes.append(bike_model(
@@ -68,8 +69,9 @@ def robots_for_play():
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
+                      # Solid: the bike rams with its rider.
                       obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+                          comps=[comp("SphereCollider", radius=0.8),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
@@ -85,8 +87,9 @@ def robots_for_play():
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
+            # Solid: the UFO rams with its pilot.
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
-                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
+                          comps=[comp("SphereCollider", radius=1.5),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),
