@@ -65,7 +65,7 @@ ModelLibrary::ModelLibrary(std::filesystem::path folder, Reporter report)
     : folder_(std::move(folder)), report_(std::move(report)) {
     if (!folder_.empty()) {
         listModels(folder_, files_);
-        listModels(folder_ / "override", files_);
+        listModels(folder_ / "custom", files_);
     }
 }
 

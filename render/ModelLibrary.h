@@ -1,6 +1,6 @@
 #pragma once
 // Model names to models. The library lists the .glb files of the models folder and of its
-// override/ folder when it is made (a file in override/ wins over the generated one of the same
+// custom/ folder when it is made (a file in custom/ wins over the generated one of the same
 // name), so a name from the content is looked up in that list and never becomes a path of its
 // own. A model is read on first use, once per process whatever the number of libraries and
 // windows; a name with no file, or a file that cannot be read, gives the placeholder (a

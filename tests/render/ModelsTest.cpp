@@ -70,12 +70,12 @@ TEST(ModelFile, AFileThatIsNoModelIsAnErrorThatNamesIt) {
 TEST(ModelLibrary, HandWorkShadowsTheGeneratedFileAndAMissingNameIsOnePlaceholderReport) {
     const fs::path folder = fs::path(::testing::TempDir()) / "library_models";
     fs::remove_all(folder);
-    fs::create_directories(folder / "override");
+    fs::create_directories(folder / "custom");
     fs::copy_file(modelsFolder() / "Crate.glb", folder / "Box.glb");
-    fs::copy_file(modelsFolder() / "Barrel.glb", folder / "override" / "Box.glb");
+    fs::copy_file(modelsFolder() / "Barrel.glb", folder / "custom" / "Box.glb");
     std::vector<std::string> reports;
     ModelLibrary library(folder, [&](const std::string& r) { reports.push_back(r); });
-    EXPECT_EQ(library.fileOf("Box"), folder / "override" / "Box.glb");
+    EXPECT_EQ(library.fileOf("Box"), folder / "custom" / "Box.glb");
     EXPECT_EQ(library.names(), std::vector<std::string>{"Box"});
     EXPECT_FALSE(ModelLibrary::isPlaceholder(library.get("Box")));
     EXPECT_TRUE(ModelLibrary::isPlaceholder(library.get("Nothing")));
