@@ -151,6 +151,18 @@ public:
         return true;
     }
 
+    // The same for a stick found by its path ("HUD/CarCanvas1/DriveStick1"); it must be shown.
+    bool stickAt(const std::string& path, float x, float y) {
+        rc::GameObject* o = find(path);
+        auto* joystick = o ? o->getComponent<rc::Joystick>() : nullptr;
+        if (!joystick || !o->activeInHierarchy()) {
+            ADD_FAILURE() << "no shown joystick at " << path;
+            return false;
+        }
+        joystick->setDeflection(x, y);
+        return true;
+    }
+
     // The robot in play (the active object tagged "Player").
     rc::GameObject* robot() { return world().findWithTag("Player"); }
 
@@ -181,11 +193,31 @@ public:
         return false;
     }
 
+    // Holds the move stick towards a point for a while, wherever the robot gets (a wall may
+    // stop it), then lets go.
+    bool walkTowards(rc::Vec3 point, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            if (!pushTowards(point, 1)) {
+                return false;
+            }
+            world().advance(kFrame);
+        }
+        return stick("JoyStick1", 0, 0);
+    }
+
     // Turns the robot to face a point: a light touch of the move stick towards it.
     bool face(rc::Vec3 point) {
         const bool touched = pushTowards(point, 0.05f);
         run(0.05);
         return stick("JoyStick1", 0, 0) && touched;
+    }
+
+    // When the story panel is up, reads on and continues it, as the player does.
+    void continueStoryIfShown() {
+        rc::GameObject* panel = world().findPath("HUD/StoryPanel");
+        if (panel && panel->activeInHierarchy()) {
+            click("HUD/StoryPanel/Story_Btn");
+        }
     }
 
     // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.

@@ -19,7 +19,7 @@ TEST(Weapons, TheCarToBeatIsBeatenToScrapWithAPickedWeapon) {
     ASSERT_TRUE(game);
     // The sword lies among the pickups north of the start.
     ASSERT_TRUE(game.walkTo({-8, 0, -40}));
-    ASSERT_TRUE(game.walkTo({-8, 0, -12}));
+    ASSERT_TRUE(game.walkTo({-8, 0, -20}));
     game.run(0.1);
     ASSERT_TRUE(game.click("HUD/Mobile_Buttons/WeaponPick_Btn"));
     game.run(0.1);
@@ -27,8 +27,10 @@ TEST(Weapons, TheCarToBeatIsBeatenToScrapWithAPickedWeapon) {
     ASSERT_EQ(hands->CurrentWeapon, 1);
     EXPECT_TRUE(shown(game, "HUD/Mobile_Buttons/WeaponDrop_Btn"));
 
-    // To the car, and blows until it breaks: 25 hits of 4 from 100.
-    ASSERT_TRUE(game.walkTo({14, 0, -40}));
+    // Down the street to the car, and blows until it breaks: 25 hits of 4 from 100.
+    for (rc::Vec3 corner : {rc::Vec3{0, 0, -20}, rc::Vec3{0, 0, -40}, rc::Vec3{18.8f, 0, -40}}) {
+        ASSERT_TRUE(game.walkTo(corner));
+    }
     ASSERT_TRUE(game.walkTo({18.8f, 0, -50}, 30, 0.2f));
     ASSERT_TRUE(game.face({20, 0, -50}));
     auto* car = game.world().find("CarToBeat")->getComponent<CarHealth_dec>();

@@ -8,9 +8,13 @@ from content.blocks import comp, mesh, obj
 WEAPONS = [("Sword", (0.8, 0.8, 0.9)), ("Hammer", (0.5, 0.35, 0.2)), ("Axe", (0.7, 0.2, 0.2)),
            ("Bat", (0.85, 0.7, 0.45)), ("Pole", (0.4, 0.4, 0.45))]
 
-# Power pickups in the city: (kind, the HUD button it reveals, position).
-POWERS = [("FireBallPower", "Power1_Btn", (-4, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (0, 1, 12)),
-          ("LightPower", "MegicSpell_Btn", (4, 1, 12))]
+# Where the weapon pickups lie, in kind order: a row across the avenue north of the first
+# start, between the blocks (the blocks are solid; what lies inside one cannot be reached).
+WEAPON_ROW = [(-8 + 4 * i, 0.8, -20) for i in range(len(WEAPONS))]
+
+# Power pickups in the city: (kind, the HUD button it reveals, position), on the street.
+POWERS = [("FireBallPower", "Power1_Btn", (-8, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (-4, 1, 12)),
+          ("LightPower", "MegicSpell_Btn", (0, 1, 12))]
 
 
 def templates_pickups():

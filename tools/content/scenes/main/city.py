@@ -2,7 +2,7 @@
 
 from content.tables import CITY_COLUMNS, CITY_ROWS
 from content.blocks import audio, comp, instance, mesh, obj, particles, ref, tpl
-from content.templates.pickups import POWERS, WEAPONS
+from content.templates.pickups import POWERS, WEAPON_ROW, WEAPONS
 from content.scenes.main.vehicles import PICKABLE_CARS, VEHICLES, drivable_vehicle, pickable_car
 
 
@@ -85,7 +85,7 @@ def city():
     objs.append(instance("recoverHealth", "RecoverHealth", name="RecoverHealth", pos=(-10, 0.7, -38)))
     for i, (name, _) in enumerate(WEAPONS):
         objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
-                             pos=(-8 + 4 * i, 0.8, -12)))
+                             pos=WEAPON_ROW[i]))
     # Power pickups: the fire ball and the flame are walked through (their sound sits on the
     # pickup), the spell is bumped into (a free body, so that the bump is a collision).
     for i, (kind, btn, pos) in enumerate(POWERS):
@@ -138,7 +138,9 @@ def city():
                               for j in range(3)]))
     # The rooftop missile turret the player fires from the HUD: M1 a homing missile from the
     # barrel, M2 a ricochet from the sides, M3 a carrier from the top, M4 a payload missile.
-    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -24),
+    # Behind the first start, so that the soldiers who come for the robot stay in front of it
+    # (a homing missile turning round for a target behind it loops into the blocks).
+    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -56),
                     comps=[comp("Torret", rotateSpeed=30.0,
                                 missileType=[tpl("PlayerMissile"), tpl("ClusterMissile"), tpl("RicochetMissile"),
                                              tpl("PayloadMissile"), tpl("CarrierMissile"), tpl("LowFlyMissile")],

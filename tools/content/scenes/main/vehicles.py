@@ -1,7 +1,7 @@
 """Drivable vehicles and pickable cars."""
 
 from content.tables import ROBOTS
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import FREEZE_ROTATION, audio, comp, mesh, obj, ref, tpl
 from content.templates.cars import THROWN_CAR_COLORS
 
 
@@ -13,7 +13,7 @@ DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
 
 # Pickable cars, car numbers 1 to 7, parked in the lanes between the levels' battlefields
 # (x = +-20 and +-60), so that they do not stand in the way of the missiles there.
-PICKABLE_CARS = [(20, -50), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
+PICKABLE_CARS = [(20, -30), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
 
 
 def drivable_vehicle(n, pos, heading, c):
@@ -49,6 +49,9 @@ def drivable_vehicle(n, pos, heading, c):
                        comp("shoot_handling", shoot_sound=ref("vehicleGunSound%d" % n),
                             particle_Prefab_1=tpl("RobotBall")),
                        comp("BoxCollider", size=[2.0, 1.5, 4.4], center=[0.0, 0.75, 0.0]),
+                       # A free body: the blocks stop it.
+                       comp("Rigidbody", mass=1200.0, useGravity=True, isKinematic=False,
+                            constraints=FREEZE_ROTATION),
                        mesh("Box", c, (2, 1.5, 4.4), (0, 0.75, 0))],
                 children=drivers + muzzles + [
                     obj("VehicleAim%d" % n, name="Aim", tag="tank_direction", pos=(0, 1.0, 2.4)),
