@@ -87,9 +87,9 @@ private:
 
 class Session {
 public:
-    Session(Engine& engine, const RunOptions& options, Recorder& recorder, std::ostream& err,
-            bool withScript, Autopilot* autopilot)
-        : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
+    Session(Engine& engine, const RunOptions& options, FramePlayer& player, Recorder& recorder,
+            std::ostream& err, bool withScript, Autopilot* autopilot)
+        : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
             frameLimit_ = framesFor(options.seconds);
@@ -142,6 +142,7 @@ public:
     }
 
     int failures() const { return failures_; }
+    std::int64_t frames() const { return framesRun_; }
 
 private:
     std::int64_t framesFor(double s) const { return std::llround(s * fps_); }
@@ -164,11 +165,13 @@ private:
         if (autopilot_) {
             autopilot_->beforeFrame();
         }
-        world_.advance(frameSeconds_);
+        const bool goesOn = player_.frame(frameSeconds_);
         recorder_.endFrame();
         ++framesRun_;
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
+        } else if (!goesOn) {
+            endReason_ = "the window was closed";
         }
         return true;
     }
@@ -341,6 +344,7 @@ private:
 
     Engine& engine_;
     World& world_;
+    FramePlayer& player_;
     Recorder& recorder_;
     std::ostream& err_;
     Autopilot* autopilot_;
@@ -380,9 +384,32 @@ std::string sceneNames(const World& world) {
     return names;
 }
 
+// Headless, a frame is the world advancing.
+class HeadlessFrames final : public FramePlayer {
+public:
+    std::string begin(Engine& engine) override {
+        world_ = &engine.world();
+        return "";
+    }
+    bool frame(double seconds) override {
+        world_->advance(seconds);
+        return true;
+    }
+    std::string end(std::int64_t, std::ostream&) override { return ""; }
+
+private:
+    World* world_ = nullptr;
+};
+
 } // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessFrames frames;
+    return runFixedFrames(options, frames, out, err);
+}
+
+int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream& out,
+                   std::ostream& err) {
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
@@ -435,6 +462,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
                         {"text", line.text}}});
     }
 
+    if (std::string problem = player.begin(*engine); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitExpectationFailed;
+    }
     if (!world.loadSceneNow(scene)) {
         recorder.close();
         err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
@@ -448,7 +480,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.autopilot) {
         autopilot.emplace(world, out, options.seed);
     }
-    Session session(*engine, options, recorder, err, script.has_value(),
+    Session session(*engine, options, player, recorder, err, script.has_value(),
                     autopilot ? &*autopilot : nullptr);
     if (script) {
         session.runScript(*script);
@@ -456,6 +488,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         session.runFree();
     }
     session.report(out);
+    if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitUsage;
+    }
     if (autopilot) {
         out << autopilot->summary() << "\n";
     }

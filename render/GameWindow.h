@@ -28,6 +28,11 @@ struct WindowConfig {
     bool vsync = true;
     bool pauseOnFocusLoss = true;
     bool audio = true;
+    // The sprite folder (assets/sprites); empty: none, every sprite draws as a chequer.
+    std::filesystem::path spriteDir;
+    // The sound folder (assets/sounds, with sounds.json); empty: none, every clip plays the
+    // missing-clip click.
+    std::filesystem::path soundDir;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
     // The user's settings file with the key bindings; empty: settings.json in the user's

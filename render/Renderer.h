@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D scene: every active, enabled MeshRenderer as its shape, lit by one sun with a
-// shadow map and a sky/ground ambient, faded into fog with distance; particles as round
-// points. The view is the main camera's (Camera.h), or a default view over the origin when
+// shadow map and a sky/ground ambient, faded into fog with distance (SceneLight.h); the sky
+// behind them (SkyPainter.h); the particles of every particle system (ParticlePainter.h). The view is the main camera's (Camera.h), or a default view over the origin when
 // the scene has none. The animation state in play shows as a simple motion of the shape (a
 // bob while running, a spin on a combo, a tilt on a hit, a hop on a jump, lying down on death).
 //
@@ -11,6 +11,7 @@
 #include "platform/input/Vec2.h"
 #include "platform/ui/Color.h"
 #include "render/Matrix.h"
+#include "render/SceneLight.h"
 
 #include <memory>
 #include <optional>
@@ -21,8 +22,9 @@ namespace rc {
 
 class MeshCache;
 class MeshRenderer;
-class ParticleSystem;
+class ParticlePainter;
 class ShadowPass;
+class SkyPainter;
 class Animator;
 
 // The active objects of the scene, gathered once a frame for every painter.
@@ -57,7 +59,7 @@ public:
     // World units per pixel at a point's depth (for sizing text in the world).
     float pixelsPerMetreAt(Vec3 world) const;
     Vec3 eyePosition() const { return eye_; }
-    Color fogColor() const { return fog_; }
+    const SceneLight& light() const { return light_; }
 
     int drawCalls() const { return drawCalls_; }
 
@@ -65,17 +67,17 @@ private:
     struct Item;
     void gather(const SceneSnapshot& scene, std::vector<Item>& items) const;
     void drawItems(const std::vector<Item>& items, bool shadowPass, bool transparent);
-    void drawParticles(const SceneSnapshot& scene, Vec2 viewport);
 
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<ShadowPass> shadow_;
-    unsigned sceneProgram_ = 0, depthProgram_ = 0, pointProgram_ = 0;
-    unsigned pointVao_ = 0, pointVbo_ = 0;
+    std::unique_ptr<SkyPainter> sky_;
+    std::unique_ptr<ParticlePainter> particles_;
+    unsigned sceneProgram_ = 0, depthProgram_ = 0;
     Mat4 viewProj_, lightViewProj_;
     Vec3 eye_;
     Vec2 viewport_{1, 1};
     float focalPixels_ = 1; // pixels per unit at depth 1
-    Color fog_{0.62f, 0.72f, 0.82f, 1};
+    SceneLight light_;
     int drawCalls_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "game/missiles/SpawnMissile.h"
 #include "game/missiles/TankEnemy.h"
 #include "game/missiles/Torret.h"
+#include "game/missiles/TurretAim.h"
 
 namespace {
 
@@ -106,6 +107,10 @@ void registerMissileComponents(rc::Registry& registry) {
         .field("time", &DestroyByTime::time)
         .handler("DestroyObject", &DestroyByTime::DestroyObject);
     registry.add<FaceCamera>("FaceCamera");
+    registry.add<TurretAim>("TurretAim")
+        .field("targetTag", &TurretAim::targetTag)
+        .field("turnSpeed", &TurretAim::turnSpeed)
+        .field("range", &TurretAim::range);
 
     registry.add<SimpleLauncher>("SimpleLauncher").field("proyectile", &SimpleLauncher::proyectile);
     registry.add<Torret>("Torret")

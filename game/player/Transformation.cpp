@@ -54,7 +54,8 @@ void Transformation::onStart() {
 
 void Transformation::onFrame() {
     // Read every frame, as the showroom may have changed it; kept inside the list like on start.
-    int i = game::readIndex(world(), keys::CurrentItemInPlay, 0, static_cast<int>(MiniMapUnTagList.size()));
+    int i = game::readIndex(world(), keys::CurrentItemInPlay, 0,
+                            static_cast<int>(MiniMapUnTagList.size()));
     CurrentMiniMapUnTag = entry(MiniMapUnTagList, i);
 }
 
@@ -81,6 +82,10 @@ void Transformation::beginChange(int form) {
         sound_of_transform->play();
     }
     if (anim) {
+        // Which vehicle the robot becomes, for the model to fold into it (and out of it again
+        // on the way back).
+        anim->setBool("isBike", form == 2);
+        anim->setBool("isUFO", form == 1);
         anim->play("Combo_03");
     }
     setJoystickImages(false);
@@ -161,10 +166,23 @@ rc::Routine Transformation::transforToBike() {
     show(BikeInput, true);
     if (BikeCamera) {
         if (auto* camera = BikeCamera->getComponent<rc::BikeCamera>()) {
-            camera->target = world().findWithTag("Player1");
+            camera->target = bikePart("Player1");
         }
     }
     show(BikeFireButton, true);
+}
+
+// The active object with this tag that belongs to the bike in play, or else the first one in the
+// scene. The parked robot's body carries the bike rider's tag "Player1" too, so the first in the
+// scene would depend on the scene's order.
+rc::GameObject* Transformation::bikePart(const std::string& tag) const {
+    const auto& tagged = world().findAllWithTag(tag);
+    for (rc::GameObject* o : tagged) {
+        if (Bike && o->transform().isChildOf(Bike->transform())) {
+            return o;
+        }
+    }
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 void Transformation::backToRobot(rc::GameObject& vehicle, const rc::ObjectRef& vehicleCamera) {

@@ -34,7 +34,7 @@ VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop
     float v = std::clamp(volume, 0.0f, 1.0f);
     voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip),
                        Ref<const AudioSource>(source), volumeScale});
-    output_->startVoice(id, clip, v * listenerVolume_, loop);
+    output_->startVoice(id, clip, v * listenerVolume_, loop, source);
     return id;
 }
 
@@ -81,6 +81,7 @@ void AudioSystem::onFrameEnd() {
         }
     }
     voices_.resize(kept);
+    output_->endFrame();
 }
 
 } // namespace rc

@@ -14,6 +14,7 @@
 // Structural changes asked for during a frame (destroy, scene load) wait for step 6, so no
 // list the frame walks changes under it.
 
+#include "platform/core/CreationOrderList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
@@ -136,12 +137,14 @@ public:
     void markSurvivesLoads(GameObject& object);
 
     // ---- lookups (active objects, creation order, from indexes) ----
+    // A list returned by reference stays valid until objects are next activated, deactivated,
+    // created, destroyed or renamed, or change their tag.
     GameObject* findWithTag(const std::string& tag) const;
     const std::vector<GameObject*>& findAllWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
     // "Root/Child/Grandchild" by names, inactive objects included.
     GameObject* findPath(std::string_view path) const;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const { return roots_.items(); }
     std::size_t objectCount() const { return objectCount_; }
 
     // ---- scenes ----
@@ -198,15 +201,18 @@ public:
     std::size_t delayedCallCount() const { return delayed_.size(); }
 
 private:
+    // Active objects by a key (their tag or their name), each key's in creation order.
     class ObjectIndex {
     public:
-        void add(const std::string& key, GameObject* o);
-        void remove(const std::string& key, GameObject* o);
+        explicit ObjectIndex(CreationOrderList::Slot slot) : slot_(slot) {}
+        void add(const std::string& key, GameObject& o);
+        void remove(const std::string& key, GameObject& o);
         GameObject* first(const std::string& key) const;
         const std::vector<GameObject*>& all(const std::string& key) const;
 
     private:
-        std::unordered_map<std::string, std::vector<GameObject*>> map_;
+        CreationOrderList::Slot slot_;
+        std::unordered_map<std::string, CreationOrderList> map_;
         static const std::vector<GameObject*> empty_;
     };
 
@@ -217,9 +223,10 @@ private:
         bool running = false;
         bool finished = false;
     };
+    // A call ends with its owner: once the owner is being destroyed it never runs again.
     struct DelayedCall {
         std::uint64_t sequence = 0;
-        Component* owner = nullptr;
+        Ref<Component> owner;
         std::function<void()> call;
         double due = 0;
         double interval = 0;
@@ -247,6 +254,7 @@ private:
     void runRoutines();
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
+    static bool endedCall(const DelayedCall& call);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
     void createAndEnable(GameObject& object);
@@ -274,12 +282,12 @@ private:
     Clock clock_;
     double physicsAccumulator_ = 0;
 
-    std::vector<GameObject*> roots_; // committed roots, in creation order
-    std::vector<GameObject*> stagedRoots_;
+    CreationOrderList roots_{&GameObject::rootSlot_}; // committed roots
+    CreationOrderList stagedRoots_{&GameObject::rootSlot_};
     std::size_t objectCount_ = 0;
     std::uint64_t nextSequence_ = 1;
-    ObjectIndex tags_;
-    ObjectIndex names_;
+    ObjectIndex tags_{&GameObject::tagSlot_};
+    ObjectIndex names_{&GameObject::nameSlot_};
 
     DispatchList physicsList_, frameList_, lateList_;
     std::vector<Ref<Behaviour>> pendingStarts_;

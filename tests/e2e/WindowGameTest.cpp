@@ -4,11 +4,13 @@
 // change.
 
 #include "FreshGame.h"
+
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/packages/BikeController.h"
 #include "platform/packages/FlightController.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
@@ -79,6 +81,7 @@ protected:
         config.pauseOnFocusLoss = false;
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
+        config.spriteDir = assetsDirectory() / "sprites";
         std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {
@@ -151,9 +154,75 @@ TEST_F(WindowGame, TitleMenuButtonsWhereTheirLayoutPutsThem) {
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "title_menu.png"), "");
 }
 
+// The HUD's and the level selection's pictures come from their sprites: each is drawn in its
+// rect, its pixels are not those of the chequer a missing sprite gets (the same frame drawn
+// with the chequer in its place differs over most of the rect, and has magenta where the
+// picture has none), and no sprite of either scene was missing.
+TEST_F(WindowGame, HudAndLevelSelectionDrawTheirSprites) {
+    struct Screen {
+        const char* scene;
+        std::vector<const char*> pictures;
+    };
+    const Screen screens[] = {
+        {"MainScene",
+         {"HUD/RoboIcon", "HUD/Mobile_Buttons/Fire_Btn/Icon", "HUD/Mobile_Buttons/Jump_Btn/Icon",
+          "HUD/Mobile_Buttons/Bike_Btn/Icon", "HUD/Pause_Btn/Icon", "HUD/Mobile_Buttons/JoyStick1",
+          "HUD/ScoreCoin"}},
+        {"LevelSelection",
+         {"Canvas/Levels/Level1", "Canvas/Levels/Level2/Lock", "Canvas/Back_Btn/Icon"}},
+    };
+    auto magenta = [](const Pixels& p, const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                Color c = p.at(x, y);
+                n += c.r > 0.8f && c.b > 0.7f && c.g < 0.2f;
+            }
+        }
+        return n;
+    };
+    engine->prefs().setInt("Tutorial", 1);
+    for (const Screen& screen : screens) {
+        ASSERT_TRUE(world().loadSceneNow(screen.scene));
+        play(0.5);
+        if (GameObject* go = world().findPath("HUD/Instructions/Continue_Btn")) {
+            ASSERT_TRUE(world().system<UISystem>()->clickObject(*go));
+            play(1);
+        }
+        for (const char* path : screen.pictures) {
+            SCOPED_TRACE(path);
+            const Rect rect = layoutRect(path);
+            const float area = rect.width * rect.height;
+            Change drawn = hidingObject(path);
+            ASSERT_GT(drawn.count, 0) << "nothing of it on screen";
+            EXPECT_GE(drawn.box.x, rect.x - 1.5f);
+            EXPECT_LE(drawn.box.x + drawn.box.width, rect.x + rect.width + 1.5f);
+
+            Image* image = world().findPath(path)->getComponent<Image>();
+            ASSERT_TRUE(image && !image->sprite.empty());
+            const SpriteName picture = image->sprite;
+            EXPECT_EQ(magenta(still(), rect), 0);
+            Pixels chequered;
+            Change placeholder = hiding([&](bool on) {
+                image->sprite = on ? picture : SpriteName{"no_such_sprite"};
+                if (!on) {
+                    chequered = still();
+                }
+            });
+            EXPECT_GT(static_cast<float>(placeholder.count), 0.3f * area);
+            EXPECT_GT(magenta(chequered, rect), 0);
+        }
+    }
+    for (const LogLine& line : world().log().lines()) {
+        if (line.text.find("chequer") != std::string::npos &&
+            line.text.find("no_such_sprite") == std::string::npos) {
+            ADD_FAILURE() << line.text;
+        }
+    }
+}
+
 // The shapes of the first active object that has a component of type T.
-template <class T>
-std::vector<MeshRenderer*> shapesOfActive(World& world) {
+template <class T> std::vector<MeshRenderer*> shapesOfActive(World& world) {
     for (GameObject* root : world.roots()) {
         for (T* c : root->getComponentsInChildren<T>()) {
             return c->gameObject().template getComponentsInChildren<MeshRenderer>();
@@ -173,8 +242,8 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "mission.png"), "");
 
-    for (const char* control : {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1",
-                                "HUD/Pause_Btn"}) {
+    for (const char* control :
+         {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1", "HUD/Pause_Btn"}) {
         expectDrawnIn(hidingObject(control), layoutRect(control), control);
     }
 

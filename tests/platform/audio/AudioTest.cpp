@@ -17,7 +17,8 @@ struct RecordingOutput : AudioOutput {
         bool stopped = false;
     };
     std::map<VoiceId, Voice> voices;
-    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) override {
+    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
+                    const AudioSource*) override {
         voices[id] = {clip, volume, loop};
     }
     void stopVoice(VoiceId id) override { voices.at(id).stopped = true; }

@@ -12,7 +12,8 @@ def scene_tutorial():
             "cutRobot%d" % i, r, pos=(0, 0, 0), name=r["label"],
             extra=[comp("Rigidbody", mass=200.0, useGravity=False),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0])],
-            children=[particles("cutRobotFx%d" % i, name="Thrusters", looping=True, awake=True)]))
+            children=[particles("cutRobotFx%d" % i, "exhaust", name="Thrusters", rot=(90, 0, 0),
+                                     looping=True, awake=True)]))
     sets, entries = [], []
     for i, c in enumerate(CUT_SCENES):
         hx, hy, hz = c["heli"]

@@ -1,6 +1,6 @@
 """Missiles, the ricochet stage, enemy salvos, police shots and ball shots."""
 
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, mesh, obj, particles, ref, tpl
 
 
 def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, kind=None,
@@ -23,7 +23,12 @@ def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
                comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True),
                mesh("Capsule", c, (size, size * 3, size))],
         children=[audio("engine", "missile_engine", 0.6, loop=True, awake=True,
-                        name="EngineSound")])}
+                        name="EngineSound"),
+                  # A flame out of the tail and the smoke it leaves along the flight.
+                  particles("exhaust", "exhaust", 80, looping=True, awake=True, name="Exhaust",
+                            pos=(0, 0, -size * 1.5), rot=(0, 180, 0), most=30),
+                  particles("trail", "trail", 60, looping=True, awake=True, name="Trail",
+                            pos=(0, 0, -size * 1.5), most=80)])}
 
 
 def templates_missiles():
@@ -76,15 +81,22 @@ def templates_missiles():
         "bullet", name="PoliceBullet", tag="E_Missile",
         comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
                comp("MoveObject", MovementDirection=[[0.0, 0.0, 30.0]]),
-               comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))])}
+               comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))],
+        children=[particles("tracer", "tracer", 60, looping=True, awake=True, name="Tracer",
+                            most=20, scale=0.6)])}
     # Ball shots: pushed along an aim object of the form in play, ended by their first solid
     # contact. A solid collider and a free body, so that the physics reports that contact.
-    for name, ctype, c in [("RobotBall", "Robot_Fire_Objcet", (0.3, 0.9, 1)),
-                           ("BikeBall", "Tank_Move_Ball", (1, 0.6, 0.2))]:
+    for name, ctype, c, trail in [("RobotBall", "Robot_Fire_Objcet", (0.3, 0.9, 1), "tracer"),
+                                  ("BikeBall", "Tank_Move_Ball", (1, 0.6, 0.2), "hot_tracer")]:
         t[name] = {"root": obj(
             "ball", name=name, tag="Missile",
             comps=[comp(ctype, fireHitEffect=tpl("Explosion")),
                    comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=False),
                    comp("SphereCollider", radius=0.25),
-                   mesh("Sphere", c, (0.5, 0.5, 0.5))])}
+                   mesh("Sphere", c, (0.5, 0.5, 0.5))],
+            # A flash where it leaves the muzzle, then a glowing trail.
+            children=[particles("flash", "flash", 150, awake=True, name="MuzzleFlash",
+                                duration=0.04, most=8, scale=0.6),
+                      particles("tracer", trail, 60, looping=True, awake=True, name="Tracer",
+                                most=20)])}
     return t

@@ -3,7 +3,8 @@
 from content.tables import CITY_COLUMNS, CITY_ROWS
 from content.blocks import audio, comp, instance, mesh, obj, particles, ref, tpl
 from content.templates.pickups import POWERS, WEAPON_ROW, WEAPONS
-from content.scenes.main.vehicles import PICKABLE_CARS, VEHICLES, drivable_vehicle, pickable_car
+from content.scenes.main.vehicles import (CAR_RIDE, PICKABLE_CARS, VEHICLES, drivable_vehicle,
+                                         pickable_car)
 
 
 def city():
@@ -40,16 +41,16 @@ def city():
                                 Position=ref("busPoint"), Snow_Position=ref("snowPoint")),
                            comp("BoxCollider", size=[3.0, 3.0, 10.0], center=[0.0, 1.5, 0.0]),
                            mesh("Box", (0.9, 0.6, 0.1), (3, 3, 10), (0, 1.5, 0))],
-                    children=[particles("busSmoke", 20, True, True, name="Smoke", pos=(0, 3, 0)),
-                              particles("busFire", 40, True, True, name="Fire", pos=(0, 2, 2)),
-                              particles("busFire1", 40, True, True, name="Fire1", pos=(0, 2, -2)),
+                    children=[particles("busSmoke", "smoke", 20, True, True, name="Smoke", pos=(0, 3, 0)),
+                              particles("busFire", "fire", 40, True, True, name="Fire", pos=(0, 2, 2)),
+                              particles("busFire1", "fire", 40, True, True, name="Fire1", pos=(0, 2, -2)),
                               obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
                                   comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (3, 0.1, 3))])]))
     # South of the bus: inside, the snow button takes the punch button's place.
     objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
                     comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
                            comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
-                    children=[particles("snowFall", 60, True, False, name="Snow", pos=(0, 15, 0)),
+                    children=[particles("snowFall", "snowfall", 60, True, False, name="Snow", pos=(0, 15, 0)),
                               obj("snowPoint", name="SnowPoint", pos=(0, 15, 0))]))
     objs.append(obj("beatCar", name="CarToBeat", pos=(20, 0, -50),
                     comps=[comp("CarHealth_dec", On_Object=ref("beatCarWreck"), Off_Object=ref("beatCarBody"),
@@ -61,22 +62,24 @@ def city():
                                   comps=[mesh("Box", (0.15, 0.12, 0.1), (2, 0.8, 4), (0, 0.4, 0))]),
                               obj("beatCarFinish", name="FinishPoint", active=False, pos=(0, 0.05, 0),
                                   comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (4, 0.1, 4))]),
-                              particles("beatSmoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
-                              particles("beatFire", 30, True, name="Fire", pos=(0, 1.5, 0)),
-                              particles("beatBlast", 150, name="Blast", pos=(0, 1, 0))]))
-    # Blast points: walking in blows up their barrels.
+                              particles("beatSmoke", "smoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
+                              particles("beatFire", "fire", 30, True, name="Fire", pos=(0, 1.5, 0)),
+                              particles("beatBlast", "blast", 150, name="Blast", pos=(0, 1, 0))]))
+    # Blast points: walking in blows up their barrels. The trigger removes itself when it
+    # fires, so the blast it plays and sounds stands beside it, not under it.
     for i, (x, z) in enumerate([(-24, -24), (24, 24), (-24, 64)]):
         barrels = ["blastBarrel%d_%d" % (i, j) for j in range(3)]
-        objs.append(obj("blast%d" % i, name="BlastPoint%d" % i, pos=(x, 0, z),
-                        comps=[comp("Blast_Trigger", ObjectToDestroy=[ref(b) for b in barrels],
-                                    Blast_particles=ref("blastFx%d" % i), blast_Sound=ref("blastSound%d" % i)),
-                               comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])],
-                        children=[obj(b, name="Barrel", pos=(j - 1.0, 0, 2.5),
-                                      comps=[comp("DestroyObjectScript", destroyedObject=tpl("Debris")),
-                                             mesh("Cylinder", (0.8, 0.1, 0.1), (0.8, 1.2, 0.8), (0, 0.6, 0))])
-                                  for j, b in enumerate(barrels)] +
-                        [particles("blastFx%d" % i, 150, name="Blast", pos=(0, 1, 2.5)),
-                         audio("blastSound%d" % i, "big_explosion", name="BlastSound")]))
+        objs.append(obj("blast%d" % i, name="BlastPoint%d" % i, pos=(x, 0, z), children=[
+            obj("blastTrigger%d" % i, name="Trigger",
+                comps=[comp("Blast_Trigger", ObjectToDestroy=[ref(b) for b in barrels],
+                            Blast_particles=ref("blastFx%d" % i), blast_Sound=ref("blastSound%d" % i)),
+                       comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])]),
+            particles("blastFx%d" % i, "blast", 150, name="Blast", pos=(0, 1, 2.5)),
+            audio("blastSound%d" % i, "big_explosion", name="BlastSound")] +
+            [obj(b, name="Barrel", pos=(j - 1.0, 0, 2.5),
+                 comps=[comp("DestroyObjectScript", destroyedObject=tpl("Debris")),
+                        mesh("Cylinder", (0.8, 0.1, 0.1), (0.8, 1.2, 0.8), (0, 0.6, 0))])
+             for j, b in enumerate(barrels)]))
     # Pickups: coins, health, weapons of all five kinds and the powers.
     for i, (x, z) in enumerate([(-12, -30), (12, -26), (38, -10), (-38, 30), (2, 60)]):
         objs.append(instance("coin%d" % i, "CoinBonus", name="CoinBonus%d" % i, pos=(x, 1, z)))
@@ -106,7 +109,8 @@ def city():
         objs.append(pickable_car(n, x, z))
     objs.append(obj("carCamera", name="CarCamera", active=False,
                     comps=[comp("Camera", fieldOfView=60.0), comp("CarCamera", target=ref("DrivingVehicle1"),
-                                                                   distance=8.0, height=3.0, obstacleMask=["Default"])]))
+                                                                   distance=8.0, height=3.0 - CAR_RIDE,
+                                                                   obstacleMask=["Default"])]))
     # Civilians walking their lines.
     for i, (x0, z0, x1, z1) in enumerate([(-36, -60, -36, -20), (36, -20, 36, 20), (-4, 20, -4, 60)]):
         objs.append(obj("civLine%d" % i, name="CivilianLine%d" % i,

@@ -49,8 +49,8 @@ def level_root(n, lv):
         soldier_group(p + "secondGroup", "SecondEnemies", scnt, sh, sd, (sx - 10, 0, sz + 50), False, heavy),
         # A health pack near the start of every level.
         instance(p + "health", "HealthPack", name="HealthPack", pos=(sx + 6, 0.5, sz - 4)),
-        # Survivors and police in the level's streets.
-        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 12, 0, sz - 4),
+        # A survivor on the street west of the start, who runs off south to its escape point.
+        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 14, 0, sz + 4),
                  overrides={"survivor": {"components": {"SurvivalPeople": {"escapePoint": {"ref": p + "escape"}}}}}),
         obj(p + "escape", name="EscapePoint", pos=(sx - 20, 0, sz - 10)),
     ]
@@ -130,9 +130,10 @@ def level_root(n, lv):
         kids.append(instance(p + "police", "PoliceOfficer", name="Police", pos=(sx + 14, SOLDIER_HEIGHT, sz + 24),
                              rot=(0, 200, 0)))
     # Heavier enemies: tanks, enemy launchers, the turret and a spawn point for more tanks.
+    # The tanks start in the streets north of the start, two abreast.
     for t in range(lv["tanks"]):
         kids.append(instance(p + "tank%d" % t, "Tank", name="Tank%d" % (t + 1),
-                             pos=(sx - 10 + 20 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+                             pos=(sx - 10 + 10 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
                         pos=(sx - 15 + 10 * t, 8, sz + 55),

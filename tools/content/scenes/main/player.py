@@ -50,10 +50,11 @@ def robots_for_play():
                               for n, (w, c) in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
-                # The body trigger also collects the coin bonuses it touches.
-                obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
-                    comps=[comp("CapsuleCollider", isTrigger=True, radius=0.6, height=2.2,
-                                center=[0.0, 1.1, 0.0]),
+                # The body: solid, so that it rams what it runs into, with its pivot at its
+                # middle, where the missiles that hunt it steer. It collects the coin bonuses
+                # it touches.
+                obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
+                    comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                 obj("Decoration%d" % i, name="Antenna", pos=(0, 2.4, 0),
                     comps=[mesh("Sphere", (1, 1, 1), (0.3, 0.3, 0.3))]),
@@ -72,8 +73,9 @@ def robots_for_play():
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
+                      # Solid: the bike rams with its rider.
                       obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+                          comps=[comp("SphereCollider", radius=0.8),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
@@ -92,8 +94,9 @@ def robots_for_play():
                    comp("Rigidbody", mass=500.0, useGravity=False, isKinematic=False,
                         constraints=FREEZE_ROTATION),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
+            # Solid: the UFO rams with its pilot.
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
-                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
+                          comps=[comp("SphereCollider", radius=1.5),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),
@@ -128,7 +131,7 @@ def player_combat():
         obj("BusPowers", comps=[
             comp("Bus_PowerHandler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
                  FB_particle_Prefab=tpl("SnowSpray"), FireBall_Sound1=ref("snowSound"))],
-            children=[audio("snowSound", "snow_spray", name="SnowSound")]),
+            children=[audio("snowSound", "snow_power", name="SnowSound")]),
         obj("CarThrower", comps=[
             comp("pick_script", pickButton=ref("CarPick_Btn"),
                  **{"car%d" % n: tpl("ThrownCar%d" % n) for n in range(1, len(THROWN_CAR_COLORS) + 1)})]),

@@ -1,0 +1,89 @@
+// Wrecking the city, played: blast points, props, traffic cars and the burning bus, each
+// doing what it is there for when the player gets at it the way a player does.
+
+#include "tests/play/PlayGame.h"
+
+#include "game/state/vGameController.h"
+#include "game/world/DestroyProps.h"
+#include "platform/physics/ParticleSystem.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using play::PlayGame;
+
+// The live objects with this name within reach of a point.
+int countNear(rc::World& world, const std::string& name, rc::Vec3 at, float reach) {
+    int n = 0;
+    for (rc::GameObject* root : world.roots()) {
+        n += root->name() == name && !root->isDestroying() &&
+             rc::distance(root->transform().position(), at) < reach;
+    }
+    return n;
+}
+
+TEST(WreckingPlay, ABlastPointBlowsUpItsBarrelsForAllToSeeAndHear) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::GameObject* point = game.find("BlastPoint0");
+    ASSERT_NE(point, nullptr);
+    const rc::Vec3 at = point->transform().position();
+    std::vector<rc::Ref<rc::GameObject>> barrels;
+    for (rc::Transform* child : point->transform().children()) {
+        if (child->gameObject().name() == "Barrel") {
+            barrels.emplace_back(&child->gameObject());
+        }
+    }
+    ASSERT_EQ(barrels.size(), 3u);
+
+    // Into the trigger, 4 m across round the point.
+    game.placeRobot(at + rc::Vec3{0, 0, -8}, at);
+    ASSERT_TRUE(game.walkTo(at, 4, 1.5f));
+    EXPECT_TRUE(std::none_of(barrels.begin(), barrels.end(), [](const auto& b) { return bool(b); }))
+        << "the barrels stand";
+    game.run(0.1);
+    EXPECT_EQ(countNear(game.world(), "Debris", at, 5), 3);
+
+    rc::GameObject* blast = game.world().findPath("BlastPoint0/Blast");
+    ASSERT_NE(blast, nullptr) << "the blast went with the trigger";
+    const auto* effect = blast->getComponent<rc::ParticleSystem>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->isPlaying() && !effect->particles().empty()) << "no blast to see";
+    EXPECT_TRUE(game.heard().playing("big_explosion")) << "no blast to hear";
+}
+
+// A prop stands fixed until something hits it hard: a ram from any form of the player's
+// knocks it loose for 50 coins and mission points, with the "+50" popup, and it is gone
+// 5 s later.
+TEST(WreckingPlay, EveryFormOfThePlayerRamsAPropLoose) {
+    for (const PlayGame::Ram way :
+         {PlayGame::Ram::Robot, PlayGame::Ram::Bike, PlayGame::Ram::UFO}) {
+        SCOPED_TRACE(PlayGame::name(way));
+        PlayGame game(1);
+        ASSERT_TRUE(game);
+        rc::GameObject* prop = game.find("Bin0");
+        ASSERT_NE(prop, nullptr);
+        const rc::Ref<rc::GameObject> standing(prop);
+        const auto* props = prop->getComponent<DestroyProps>();
+        const rc::Vec3 at = prop->transform().position();
+        const int coins = game.engine().prefs().getInt("Score", 0);
+
+        const auto target = [&] { return at; };
+        EXPECT_TRUE(game.ram(way, at + rc::Vec3{0, 0, -12}, target, 4)) << "never got there";
+        if (!props->isDestroyed) {
+            ADD_FAILURE() << "the prop stands";
+            continue;
+        }
+        EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + 50);
+        EXPECT_EQ(vGameController::instance->missionPoint_count, 50);
+        ASSERT_TRUE(game.shown("HUD/KillReward"));
+        EXPECT_EQ(game.find("HUD/KillReward")->getComponent<rc::Text>()->text, "+50");
+        game.run(5.1);
+        EXPECT_FALSE(standing) << "the loose prop is still there after 5 s";
+    }
+}
+
+} // namespace
