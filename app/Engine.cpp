@@ -13,6 +13,7 @@
 #include "platform/packages/Packages.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/DataDirectoryLock.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Paths.h"
 #include "platform/prefs/Settings.h"
@@ -119,14 +120,25 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
         if (!options.dataDir.empty()) {
             setDataDirectory(options.dataDir);
         }
+        const std::filesystem::path dir = dataDirectory();
         std::error_code ec;
-        std::filesystem::create_directories(dataDirectory(), ec);
+        std::filesystem::create_directories(dir, ec);
         if (ec) {
-            error =
-                "cannot use the data directory " + dataDirectory().string() + ": " + ec.message();
+            error = "cannot use the data directory " + dir.string() + ": " + ec.message();
             return nullptr;
         }
-        store = SqlitePreferenceStore::inDirectory(dataDirectory());
+        // A read-only run leaves the saves to the game that holds them.
+        if (!options.readOnly) {
+            engine->lock_ = DataDirectoryLock::acquire(dir, error);
+            if (!engine->lock_) {
+                error += "; close it first, or add --read-only to play on its saves without "
+                         "saving";
+                return nullptr;
+            }
+        }
+        store = SqlitePreferenceStore::inDirectory(
+            dir, options.readOnly ? SqlitePreferenceStore::Access::ReadOnly
+                                  : SqlitePreferenceStore::Access::ReadWrite);
     } else {
         store = std::make_unique<MemoryPreferenceStore>();
     }

@@ -43,6 +43,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
                  "list the files written and exit (run it after regenerating the content)");
     app.add_option("--data-dir", options.dataDir,
                    "Keep the saves in this directory instead of the XDG data directory");
+    app.add_flag("--read-only", options.readOnly,
+                 "Play on the saved progress without saving anything (also beside a game that is "
+                 "running on the same data directory)");
     auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,
                                     "Open the window full screen (F11 toggles)");
     app.add_flag("-w,--windowed", options.windowed, "Open a window, not full screen")

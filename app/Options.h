@@ -18,6 +18,7 @@ struct RunOptions {
     double seconds = 10;
     bool secondsGiven = false; // with a script the run has no time limit unless asked
     std::string dataDir;       // empty: the XDG data directory
+    bool readOnly = false;     // read the saves, never write them (beside a game that holds them)
     bool autopilot = false;    // the game plays itself (Autopilot.h)
     bool bakeNavMesh = false;  // bake each scene's navigation mesh into assets/nav/ and exit
     // The window (ignored headless).

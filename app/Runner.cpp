@@ -295,12 +295,18 @@ private:
         }
     }
 
+    // What the store holds: a value kept in memory while the disk takes nothing is not progress
+    // the player keeps.
     void expectPref(const ScriptCommand& c) {
         GamePreferences& prefs = engine_.prefs();
-        bool has = prefs.hasKey(c.name);
-        std::int32_t v = prefs.getInt(c.name, 0);
-        check(c, has && v == c.value, c.name + " = " + std::to_string(c.value),
-              has ? c.name + " = " + std::to_string(v) : c.name + " not set");
+        const std::optional<int> saved = prefs.savedInt(c.name);
+        std::string found = saved ? c.name + " = " + std::to_string(*saved) : c.name + " not set";
+        if (prefs.hasKey(c.name) && prefs.getInt(c.name, 0) != saved) {
+            const std::string memory = std::to_string(prefs.getInt(c.name, 0));
+            found = saved ? found + " (" + memory + " in memory, not saved)"
+                          : c.name + " not saved (" + memory + " in memory)";
+        }
+        check(c, saved == c.value, c.name + " = " + std::to_string(c.value), found);
     }
 
     void expectLog(const ScriptCommand& c) {
@@ -462,6 +468,11 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
                         {"text", line.text}}});
     }
 
+    // Declared after the engine, so it runs first on every return below.
+    struct Closer {
+        FramePlayer& player;
+        ~Closer() { player.close(); }
+    } closer{player};
     if (std::string problem = player.begin(*engine); !problem.empty()) {
         recorder.close();
         err << "robot-city: " << problem << "\n";
@@ -487,7 +498,13 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
     } else {
         session.runFree();
     }
+    // The run's last save; what it could not save is said on the terminal as well (the log is
+    // not echoed headless).
+    const std::string unsaved = engine->prefs().finish();
     session.report(out);
+    if (!unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
     if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
         recorder.close();
         err << "robot-city: " << problem << "\n";

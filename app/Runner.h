@@ -30,6 +30,9 @@ public:
     virtual bool frame(double seconds) = 0;
     // After the last frame; "" or what went wrong (exit 2). What was done goes to out.
     virtual std::string end(std::int64_t frames, std::ostream& out) = 0;
+    // Before the engine goes, on every way out of the run once begin() was called: lets go of
+    // whatever begin() made over the engine (a window holds on to its world).
+    virtual void close() {}
 };
 
 // Plays the run the options describe with the frames of the player. The report of what

@@ -54,6 +54,7 @@ public:
         out << "robot-city: wrote " << options_.screenshot << " after " << frames << " frames\n";
         return "";
     }
+    void close() override { window_.reset(); }
 
 private:
     const rc::RunOptions& options_;

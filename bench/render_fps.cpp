@@ -103,7 +103,8 @@ void BM_WindowFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The game's own busiest level in the window: MainScene on level 10 with its briefing
-// continued, as a player sees it. Reports the frame rate and the slowest frame once loaded.
+// continued, as a player sees it. Reports the frame rate (the mean, and the one of the median
+// frame) and the slowest frame once loaded.
 void BM_MainSceneWindow(benchmark::State& state) {
     rc::RunOptions options;
     options.headless = true; // saves in memory: the bench leaves the player's alone
@@ -150,6 +151,8 @@ void BM_MainSceneWindow(benchmark::State& state) {
     }
     std::sort(frameMs.begin(), frameMs.end());
     double worst = frameMs.empty() ? 0 : frameMs.back();
+    double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+    state.counters["median_fps"] = median > 0 ? 1000 / median : 0;
     state.counters["p99_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() * 99 / 100];
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

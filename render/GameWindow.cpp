@@ -277,6 +277,10 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         return nullptr;
     }
     impl->fonts = std::make_unique<FontSet>();
+    if (impl->fonts->file(FontFace::Display) == impl->fonts->file(FontFace::Body)) {
+        world.log().info(
+            "fonts: no Bebas Neue (Debian's fonts-bebas-neue); titles use the text font");
+    }
     impl->sprites = std::make_unique<SpriteAtlas>(config.spriteDir, world.log());
 
     ensureSystems(world);

@@ -86,7 +86,7 @@ void SdlAudioOutput::startVoice(VoiceId id, const std::string& clip, float volum
     if (!playing_) {
         return;
     }
-    // Decoding and opening a stream happen here, before the lock, not on the audio thread.
+    // A stream opens its decoder here, before the lock, not on the audio thread.
     auto reader = std::make_unique<ClipReader>(bank_.clip(clip), kSampleRate);
     const bool follows = source && reader->clip().settings.placed;
     if (follows) {

@@ -36,7 +36,7 @@ public:
     bool playing() const { return playing_; }
     std::size_t voiceCount() const;
     // Seconds of every clip that has a sound file, for the audio system's clip lengths.
-    std::map<std::string, double> clipLengths() const { return bank_.lengths(); }
+    const std::map<std::string, double>& clipLengths() const { return bank_.lengths(); }
 
     void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
                     const AudioSource* source) override;

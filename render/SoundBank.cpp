@@ -170,18 +170,21 @@ SoundBank::SoundBank(const fs::path& folder, int sampleRate, Log& log)
         }
     }
     std::sort(paths.begin(), paths.end()); // NAME.ogg before NAME.wav
+    if (!paths.empty()) {
+        readSettings(folder / "sounds.json");
+    }
     for (const fs::path& path : paths) {
         const std::string name = path.stem().string();
-        if (files_.count(name)) {
+        if (clips_.count(name)) {
             log_.error("audio: " + path.string() + " is ignored: clip '" + name +
-                       "' already plays " + files_[name].path.filename().string());
+                       "' plays the file of the same name before it");
             continue;
         }
-        std::string problem = "cannot be read";
-        auto bytes = readBytes(path);
-        if (bytes) {
+        std::string problem = "it cannot be read";
+        if (auto bytes = readBytes(path)) {
             if (auto decoder = SoundDecoder::open(bytes, problem)) {
-                files_[name] = {path, std::move(bytes), decoder->format(), nullptr};
+                lengths_[name] = decoder->format().seconds();
+                clips_[name] = makeClip(name, std::move(bytes), std::move(decoder));
                 continue;
             }
         }
@@ -189,16 +192,13 @@ SoundBank::SoundBank(const fs::path& folder, int sampleRate, Log& log)
                    "); clip '" + name + "' plays a click");
         reported_.insert(name);
     }
-    readSettings(folder / "sounds.json");
 }
 
 void SoundBank::readSettings(const fs::path& manifest) {
     const std::string where = "audio: " + manifest.string();
     auto bytes = readBytes(manifest);
     if (!bytes) {
-        if (!files_.empty()) {
-            log_.error(where + " is missing; every clip is heard unplaced");
-        }
+        log_.error(where + " is missing; every clip is heard unplaced");
         return;
     }
     nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
@@ -244,40 +244,33 @@ void SoundBank::readSettings(const fs::path& manifest) {
 }
 
 std::shared_ptr<const Clip> SoundBank::clip(const std::string& name) {
-    auto it = files_.find(name);
-    if (it == files_.end()) {
-        if (reported_.insert(name).second) {
-            log_.error("audio: clip '" + name + "' has no sound file (" + name + ".ogg or " + name +
-                       ".wav); it plays a click");
-        }
-        return click_;
+    auto it = clips_.find(name);
+    if (it != clips_.end()) {
+        return it->second;
     }
-    if (!it->second.clip) {
-        it->second.clip = load(name, it->second);
+    if (reported_.insert(name).second) {
+        log_.error("audio: clip '" + name + "' has no sound file (" + name + ".ogg or " + name +
+                   ".wav); it plays a click");
     }
-    return it->second.clip;
+    return click_;
 }
 
-std::shared_ptr<const Clip> SoundBank::load(const std::string& name, File& file) {
+std::shared_ptr<const Clip> SoundBank::makeClip(const std::string& name,
+                                                std::shared_ptr<const std::string> bytes,
+                                                std::unique_ptr<SoundDecoder> decoder) const {
     auto clip = std::make_shared<Clip>();
     clip->name = name;
     if (auto s = settings_.find(name); s != settings_.end()) {
         clip->settings = s->second;
     }
-    clip->channels = file.format.channels;
-    if (file.format.seconds() > kStreamSeconds) {
-        clip->file = file.bytes;
-        clip->fileRate = file.format.sampleRate;
+    const SoundFormat format = decoder->format();
+    clip->channels = format.channels;
+    if (format.seconds() > kStreamSeconds) {
+        clip->file = std::move(bytes);
+        clip->fileRate = format.sampleRate;
         return clip;
     }
-    // Decoded whole at the bank's rate, through the same reader a stream uses.
-    std::string error;
-    auto decoder = SoundDecoder::open(file.bytes, error);
-    if (!decoder) {
-        log_.error("audio: " + file.path.string() + " cannot be decoded (" + error + "); clip '" +
-                   name + "' plays a click");
-        return click_;
-    }
+    // Decoded whole at the bank's rate, through the same converter a stream plays through.
     RateConverter converter(std::move(decoder), sampleRate_);
     const auto ch = static_cast<std::size_t>(clip->channels);
     std::vector<float> block(4096 * ch);
@@ -285,16 +278,7 @@ std::shared_ptr<const Clip> SoundBank::load(const std::string& name, File& file)
         clip->samples.insert(clip->samples.end(), block.begin(),
                              block.begin() + static_cast<std::ptrdiff_t>(n * ch));
     }
-    file.bytes.reset(); // the decoded samples are all a short clip needs
     return clip;
-}
-
-std::map<std::string, double> SoundBank::lengths() const {
-    std::map<std::string, double> out;
-    for (const auto& [name, file] : files_) {
-        out[name] = file.format.seconds();
-    }
-    return out;
 }
 
 } // namespace rc

@@ -2,9 +2,9 @@
 // The game's sounds for the window: clip names resolved to the files of one folder
 // (assets/sounds/NAME.ogg, or NAME.wav), with how each clip is heard from that folder's
 // sounds.json. Only names of files found in the folder resolve, so a clip name never becomes
-// a path. Files are read when the bank is made; a clip is decoded on its first play, and one
-// longer than kStreamSeconds (the music) is never decoded whole: each voice decodes it as it
-// plays.
+// a path. The bank reads every file when it is made and decodes each short clip then, so that
+// no frame of play waits for a decoder; a clip longer than kStreamSeconds (the music) is never
+// decoded whole: each voice decodes it as it plays.
 //
 // A clip without a readable file plays a short click instead, and the log says so once per
 // name: a missing sound is heard, never silently skipped.
@@ -66,28 +66,24 @@ public:
     // that does not exist included), none stops the game.
     SoundBank(const std::filesystem::path& folder, int sampleRate, Log& log);
 
-    // The clip for a name, decoded on its first play; the click when the name has no
-    // readable file.
+    // The clip for a name; the click when the name has no readable file.
     std::shared_ptr<const Clip> clip(const std::string& name);
     // True when the name has a readable file.
-    bool has(const std::string& name) const { return files_.count(name) > 0; }
+    bool has(const std::string& name) const { return clips_.count(name) > 0; }
     // Seconds of every clip with a readable file.
-    std::map<std::string, double> lengths() const;
+    const std::map<std::string, double>& lengths() const { return lengths_; }
 
 private:
-    struct File {
-        std::filesystem::path path;
-        std::shared_ptr<const std::string> bytes;
-        SoundFormat format;
-        std::shared_ptr<const Clip> clip; // once decoded (or set up to stream)
-    };
     void readSettings(const std::filesystem::path& manifest);
-    std::shared_ptr<const Clip> load(const std::string& name, File& file);
+    std::shared_ptr<const Clip> makeClip(const std::string& name,
+                                         std::shared_ptr<const std::string> bytes,
+                                         std::unique_ptr<SoundDecoder> decoder) const;
 
     int sampleRate_;
     Log& log_;
-    std::map<std::string, File> files_;
     std::map<std::string, ClipSettings> settings_;
+    std::map<std::string, std::shared_ptr<const Clip>> clips_;
+    std::map<std::string, double> lengths_;
     std::set<std::string> reported_; // names whose missing file the log has told
     std::shared_ptr<const Clip> click_;
 };

@@ -299,5 +299,53 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     }
 }
 
+// The mean colour of the pixels that a change covers.
+Color meanOver(const Pixels& frame, const Pixels& without) {
+    float r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            Color p = frame.at(x, y), q = without.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f) {
+                r += p.r, g += p.g, b += p.b, ++n;
+            }
+        }
+    }
+    return n > 0 ? Color{r / static_cast<float>(n), g / static_cast<float>(n),
+                         b / static_cast<float>(n), 1}
+                 : Color{0, 0, 0, 0};
+}
+
+// A missile from the robot's launcher: its smoke trail while it flies, then the fireball where
+// it meets a soldier, each drawn from the content's own particle systems.
+TEST_F(WindowGame, MissileTrailAndExplosionDraw) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.2);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Mobile_Buttons/Missile_Btn")));
+    play(0.15);
+    Change trail = hidingObject("PlayerMissile/Trail");
+    EXPECT_GT(trail.count, 50) << "no smoke behind the missile";
+
+    for (int frame = 0; frame < 120 && !world().findPath("Explosion"); ++frame) {
+        play(1.0 / 60);
+    }
+    ASSERT_TRUE(world().findPath("Explosion")) << "the missile hit nothing";
+    play(0.1);
+    Pixels withFire = still();
+    GameObject* explosion = world().findPath("Explosion");
+    explosion->setActive(false);
+    Pixels without = still();
+    Change fire = difference(withFire, without);
+    EXPECT_GT(fire.count, 400) << "the explosion hardly shows";
+    Color glow = meanOver(withFire, without);
+    EXPECT_GT(glow.r, glow.b + 0.15f) << "an explosion burns orange";
+    EXPECT_EQ(writePng(withFire, ::testing::TempDir() + "explosion.png"), "");
+}
+
 } // namespace
 } // namespace rc

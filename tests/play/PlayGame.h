@@ -201,20 +201,23 @@ public:
     // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
     // with the robot facing the way it walked. False when it has not arrived within the time.
     bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
+        return walkTo([target] { return target; }, maxSeconds, within);
+    }
+    // The same after a point that moves (a walker, a driving tank).
+    bool walkTo(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
             rc::GameObject* r = robot();
             if (!r) {
                 ADD_FAILURE() << "no robot in play";
                 return false;
             }
-            const float left =
-                rc::distance(rc::Vec3{target.x, 0, target.z},
-                             rc::Vec3{r->transform().position().x, 0, r->transform().position().z});
+            const rc::Vec3 to = target();
+            const float left = rc::distance(flat(to), flat(r->transform().position()));
             if (left <= within) {
                 return stick("JoyStick1", 0, 0);
             }
             // Slower on the last steps, so as not to overshoot.
-            if (!pushTowards(target, std::min(1.0f, left / 2 + 0.2f))) {
+            if (!pushTowards(to, std::min(1.0f, left / 2 + 0.2f))) {
                 return false;
             }
             world().advance(kFrame);
@@ -338,9 +341,13 @@ public:
     // steering at the target. Whether it got there.
     bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
         switch (way) {
-        case Ram::Robot:
+        case Ram::Robot: {
             placeRobot(from, target());
-            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
+            // Through the target at full speed, towards a point beyond it.
+            const rc::Vec3 on = flat(target() - from).normalized() * 3;
+            return click("HUD/Sprint_Btn") &&
+                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
+        }
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";

@@ -4,7 +4,9 @@
 #include "tests/play/PlayGame.h"
 
 #include "game/state/vGameController.h"
+#include "game/world/Bus_Health.h"
 #include "game/world/DestroyProps.h"
+#include "platform/packages/TrafficSpawner.h"
 #include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Text.h"
 
@@ -84,6 +86,90 @@ TEST(WreckingPlay, EveryFormOfThePlayerRamsAPropLoose) {
         game.run(5.1);
         EXPECT_FALSE(standing) << "the loose prop is still there after 5 s";
     }
+}
+
+// A traffic car shot by the robot is wrecked: the car goes at once, a wreck and a blast stand in
+// its place for 4 s (with the blast's sound), and it pays 150 coins, or costs 100 for a police
+// car.
+TEST(WreckingPlay, TrafficCarsShotAreWreckedForTheirAward) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    auto* traffic = game.find("TrafficSpawner")->getComponent<rc::TrafficSpawner>();
+    ASSERT_NE(traffic, nullptr);
+    bool police = false, other = false;
+    for (int tries = 0; tries < 30 && !(police && other); ++tries) {
+        game.run(1);
+        for (const rc::Ref<rc::GameObject>& car : traffic->cars()) {
+            if (!car || (car->compareTag("PoliceCar") ? police : other)) {
+                continue;
+            }
+            const bool isPolice = car->compareTag("PoliceCar");
+            SCOPED_TRACE(car->name());
+            const int coins = game.engine().prefs().getInt("Score", 0);
+            const int points = vGameController::instance->missionPoint_count;
+            rc::GameObject* wrecked = car.get();
+            // Six metres to the side of its lane, shooting across it as it comes by.
+            const rc::Vec3 ahead = car->transform().position() + car->transform().forward() * 8.0f;
+            game.placeRobot(ahead + rc::cross(rc::Vec3::up(), car->transform().forward()) * 6.0f,
+                            ahead);
+            const bool hit = game.runUntil(
+                [&] {
+                    if (!wrecked->activeInHierarchy()) {
+                        return true;
+                    }
+                    game.click("HUD/Mobile_Buttons/Fire_Btn");
+                    return false;
+                },
+                3);
+            if (!hit) {
+                continue; // the car turned off; the next one
+            }
+            const rc::Vec3 at = wrecked->transform().position();
+            const int award = isPolice ? -100 : 150;
+            EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + award);
+            EXPECT_EQ(vGameController::instance->missionPoint_count, points + award);
+            EXPECT_EQ(countNear(game.world(), "CarWreck", at, 3), 1);
+            EXPECT_EQ(countNear(game.world(), "BigExplosion", at, 3), 1);
+            EXPECT_TRUE(game.heard().playing("big_explosion"));
+            game.run(4.1);
+            EXPECT_EQ(countNear(game.world(), "CarWreck", at, 3), 0);
+            (isPolice ? police : other) = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(police) << "no police car wrecked";
+    EXPECT_TRUE(other) << "no other car wrecked";
+}
+
+// The snow spray from the snow zone puts the burning bus out: its fires die down and the
+// reward point shows, paying 200 coins once.
+TEST(WreckingPlay, TheBurningBusIsPutOutWithTheSnowSpray) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::GameObject* bus = game.find("BurningBus");
+    rc::GameObject* zone = game.find("SnowZone");
+    ASSERT_TRUE(bus && zone);
+    const auto* fire = bus->getComponent<Bus_Health>();
+    const int coins = game.engine().prefs().getInt("Score", 0);
+    game.placeRobot(zone->transform().position() + rc::Vec3{0, 0, -6},
+                    zone->transform().position());
+    ASSERT_TRUE(game.walkTo(zone->transform().position(), 3, 0.5f));
+    ASSERT_TRUE(game.face(bus->transform().position()));
+    ASSERT_TRUE(game.runUntil([&] { return game.shown("HUD/Mobile_Buttons/Snow_Btn"); }, 1));
+    for (int spray = 0; spray < 30 && !game.shown("BurningBus/BusPoint"); ++spray) {
+        game.click("HUD/Mobile_Buttons/Snow_Btn");
+        game.run(1);
+    }
+    EXPECT_TRUE(game.shown("BurningBus/BusPoint")) << "the fire burns on";
+    EXPECT_FALSE(game.shown("SnowZone/SnowPoint"));
+    for (const char* flame : {"Fire", "Fire1", "Smoke"}) {
+        EXPECT_FALSE(game.find(std::string("BurningBus/") + flame)
+                         ->getComponent<rc::ParticleSystem>()
+                         ->isPlaying())
+            << flame;
+    }
+    EXPECT_GE(fire->particleCount, 240);
+    EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + 200);
 }
 
 } // namespace

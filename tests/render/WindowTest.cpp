@@ -14,6 +14,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
+#include "render/SceneLight.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -190,6 +191,33 @@ TEST_F(WindowFixture, DrawsTheSceneUnderTheHud) {
     Color ground = p.at(kWidth / 2, kHeight - 60);
     EXPECT_GT(ground.g, ground.r);
     EXPECT_EQ(writePng(p, ::testing::TempDir() + "window.png"), "");
+}
+
+// Far away a shape melts into the fog, which has the colour of the horizon; the sky above
+// deepens from that colour towards the zenith's blue.
+TEST_F(WindowFixture, FogFadesFarShapesIntoTheHorizon) {
+    GameObject& far = world.createObject("FarTower");
+    far.transform().setPosition({150, 20, 300}); // some 340 m out, right of the robot
+    auto& shape = far.addComponent<MeshRenderer>();
+    shape.size = {40, 40, 40};
+    shape.color = kRobot;
+    window->setCapture(true);
+    frames(2);
+    const Pixels& p = window->lastFrame();
+    const Color horizon = daylight().horizon;
+    EXPECT_FALSE(near(p.at(kWidth / 2, kHeight / 2), horizon, 0.3f)) << "the near robot is red";
+    EXPECT_TRUE(near(p.at(471, 162), horizon, 0.08f)) << "the far one is all but fog";
+
+    auto blueness = [&p](int row) {
+        float sum = 0;
+        for (int x = 20; x < 150; ++x) {
+            Color c = p.at(x, row);
+            sum += c.b - c.r;
+        }
+        return sum / 130;
+    };
+    EXPECT_GT(blueness(5), blueness(170) + 0.1f);
+    EXPECT_EQ(writePng(p, ::testing::TempDir() + "window-fog.png"), "");
 }
 
 // A sprite is drawn from its file, cut by its fill; a name with no file is drawn as a chequer

@@ -30,7 +30,7 @@ ROWS = {
                  speed=.6, spread_speed=.5, cone=180, life=.12, gravity=0),
     "dust": row("Puff", (.55, .5, .44, .7), (.62, .58, .52, 0), (.6, 2.4),
                 speed=2.5, spread_speed=.8, cone=180, life=1.4, gravity=.05),
-    "trail": row("Puff", (.85, .85, .85, .5), (.7, .7, .72, 0), (.35, 1.3),
+    "trail": row("Puff", (.85, .85, .85, .45), (.7, .7, .72, 0), (.6, 1.8),
                  speed=.4, spread_speed=.5, cone=180, life=.9, gravity=-.05),
     "exhaust": row("Glow", (1, .85, .45, .9), (1, .3, .1, 0), (.35, .1),
                    speed=3, spread_speed=.3, cone=10, life=.18, gravity=0),

@@ -27,8 +27,8 @@ def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
                   # A flame out of the tail and the smoke it leaves along the flight.
                   particles("exhaust", "exhaust", 80, looping=True, awake=True, name="Exhaust",
                             pos=(0, 0, -size * 1.5), rot=(0, 180, 0), most=30),
-                  particles("trail", "trail", 60, looping=True, awake=True, name="Trail",
-                            pos=(0, 0, -size * 1.5), most=80)])}
+                  particles("trail", "trail", 100, looping=True, awake=True, name="Trail",
+                            pos=(0, 0, -size * 1.5), most=100)])}
 
 
 def templates_missiles():

@@ -134,9 +134,11 @@ def level_root(n, lv):
     for t in range(lv["tanks"]):
         kids.append(instance(p + "tank%d" % t, "Tank", name="Tank%d" % (t + 1),
                              pos=(sx - 10 + 10 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+    # The enemy launchers stand over the street north of the start, with a clear line down
+    # it to the player.
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
-                        pos=(sx - 15 + 10 * t, 8, sz + 55),
+                        pos=(sx - 1.5 + 3 * (t % 2), 8, sz + 55 + 10 * (t // 2)),
                         comps=[mesh("Box", (0.5, 0.1, 0.1), (1.5, 1.5, 1.5))],
                         children=[instance(p + "salvo%d" % t, "EnemySalvo", name="Salvo", rot=(10, 180, 0))]))
     return obj("level%d" % n, name="Level%d" % n, active=False,
