@@ -4,9 +4,8 @@
 // "Horizontal" with useInputAxes. The bike leans into curves: up to maxLeanAngle degrees,
 // in proportion to steering and speed, eased at leanSpeed degrees per second.
 //
-// It drives on the ground plane at its height; a dynamic Rigidbody on it gets its horizontal
-// velocity set each physics step (gravity keeps acting, walls stop it), otherwise the
-// transform moves.
+// It drives on the ground plane at its height; a Rigidbody on it gets its horizontal
+// velocity set each physics step (gravity keeps acting), otherwise the transform moves.
 // Each step starts from the heading of its transform, so whoever turned the bike last (the
 // game putting it down where the robot stood) wins; shown again, it starts at rest.
 

@@ -2,7 +2,7 @@
 // A drivable car. Drive input comes from the standard axes "Vertical" (throttle forward,
 // brake and reverse backward) and "Horizontal" (steering) unless useInputAxes is off, in which
 // case the setters (also button handlers taking a value) drive it. Like the bike, it keeps to
-// its height; a dynamic Rigidbody on it gets its horizontal velocity set every physics step.
+// its height; a Rigidbody on it gets its horizontal velocity set every physics step.
 // It too starts each step from its transform's heading, and starts at rest when shown.
 
 #include "platform/core/Component.h"

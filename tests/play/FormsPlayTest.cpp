@@ -3,7 +3,6 @@
 
 #include "PlayGame.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,45 +83,6 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
         // Where the vehicle stood (the robot climbs down from the UFO's height).
         const rc::Vec3 back = robot->transform().position();
         EXPECT_LT(rc::distance({back.x, 0, back.z}, {there.x, 0, there.z}), 0.5f);
-    }
-}
-
-TEST(Forms, TheBlocksAndTheEdgeOfTheMapStopWhatThePlayerWalksRidesAndDrives) {
-    struct Run {
-        const char* name;
-        const char* toVehicle; // or null: on foot
-        const char* stick;
-        const char* vehicle;
-        rc::Vec3 heading;
-        float stopsAt; // z at which the edge of the map stops a vehicle
-    };
-    const Run runs[] = {
-        // North-east from the first start, into the block at (10, -30).
-        {"robot", nullptr, "JoyStick1", "Robo_Titan", {0.7071f, 0, 0.7071f}, 0},
-        // South down the avenue: out of the city, to the edge of the ground.
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn", "BikeStick", "Titan_Bike", {0, 0, -1}, -200},
-        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "Joystick_Fly", "Titan_UFO", {0, 0, -1}, -200},
-    };
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.name);
-        play::PlayGame game;
-        ASSERT_TRUE(game);
-        rc::GameObject* robot = game.robot();
-        ASSERT_TRUE(game.face(robot->transform().position() + run.heading * 10));
-        if (run.toVehicle) {
-            ASSERT_TRUE(game.click(run.toVehicle));
-            game.run(2.3);
-            ASSERT_TRUE(game.stick(run.stick, 0, 1));
-            game.run(15);
-            const rc::Vec3 at = game.world().find(run.vehicle)->transform().position();
-            EXPECT_GT(at.z, run.stopsAt) << "held at the edge";
-            EXPECT_LT(at.z, run.stopsAt + 5) << "the edge, not before it";
-            EXPECT_GT(at.y, -1.0f) << "on the ground or above it";
-        } else {
-            ASSERT_TRUE(game.walkTowards(robot->transform().position() + run.heading * 15, 5));
-            const rc::Vec3 at = robot->transform().position();
-            EXPECT_FALSE(std::abs(at.x - 10) < 7 && std::abs(at.z + 30) < 7) << "held at the wall of the block";
-        }
     }
 }
 

@@ -73,40 +73,23 @@ bool flyTheUfo(play::PlayGame& game) {
 }
 
 bool driveTheCar(play::PlayGame& game) {
-    // The first vehicle is parked west of the start.
-    if (!game.walkTo({-16, 0, -40}) || !game.walkTo({-18.5f, 0, -44})) {
+    // The first vehicle is parked west of the start, facing north. The robot draws the
+    // soldiers onto the street ahead of it, walks back to it with them on its heels, and gets
+    // in: they stand before the guns.
+    auto soldierClose = [&](float within) {
+        rc::EnemyAI* e = nearestEnemy(game, game.robot()->transform().position());
+        return e && rc::distance(e->transform().position(), game.robot()->transform().position()) < within;
+    };
+    if (!game.walkTo({-16, 0, -40}) || !game.walkTo({-20, 0, -30}) ||
+        !game.runUntil([&] { return soldierClose(4); }, 20) || !game.walkTo({-20, 0, -40.8f})) {
+        return false;
+    }
+    const bool cornered = game.runUntil([&] { return soldierClose(2.5f); }, 20);
+    if (!cornered || !game.click("HUD/DriveButtons/Drive1_Btn")) {
         return false;
     }
     game.run(0.1);
-    if (!game.click("HUD/DriveButtons/Drive1_Btn")) {
-        return false;
-    }
-    game.run(0.2);
-    // Round towards the soldiers who followed the robot, with the drive stick, then let the
-    // car roll to a stop.
-    rc::GameObject* car = game.world().find("DrivingVehicle");
-    for (int frame = 0; car && frame < 600; ++frame) {
-        rc::EnemyAI* target = nearestEnemy(game, car->transform().position());
-        if (!target) {
-            return false;
-        }
-        const rc::Vec3 to = target->transform().position() - car->transform().position();
-        const rc::Vec3 ahead = car->transform().forward();
-        const float side = ahead.z * to.x - ahead.x * to.z; // > 0: the target is to the right
-        const float cosine = rc::dot(rc::Vec3{ahead.x, 0, ahead.z}.normalized(), rc::Vec3{to.x, 0, to.z}.normalized());
-        if (cosine > 0.99f) {
-            break;
-        }
-        if (!game.stickAt("HUD/CarCanvas1/DriveStick1", side > 0 ? 1.0f : -1.0f, 0.3f)) {
-            return false;
-        }
-        game.run(1.0 / 60);
-    }
-    if (!game.stickAt("HUD/CarCanvas1/DriveStick1", 0, 0)) {
-        return false;
-    }
-    game.run(1);
-    return car != nullptr;
+    return true;
 }
 
 struct Shot {

@@ -9,10 +9,6 @@ from content.tables import ZONE_COMPONENTS
 WITH_MESHES = True
 
 
-# A rigid body's constraint flags: FreezeRotationX | FreezeRotationY | FreezeRotationZ.
-FREEZE_ROTATION = (1 << 4) | (1 << 5) | (1 << 6)
-
-
 def vec(v):
     return [float(x) for x in v]
 

@@ -102,23 +102,6 @@ TEST_F(VehicleTest, AVehicleShownAgainStartsAtRestWhereAndHowItWasPut) {
     }
 }
 
-TEST_F(VehicleTest, AVehicleOnAFreeBodyKeepsToTheGroundAndIsStoppedByAWall) {
-    world.addSystem<PhysicsWorld>(world);
-    spawn("ground", {0, -0.5f, 0}).addComponent<BoxCollider>().size = {100, 1, 100};
-    spawn("wall", {0, 2, 12}).addComponent<BoxCollider>().size = {20, 4, 1};
-    GameObject& o = spawn("car");
-    o.addComponent<BoxCollider>().size = {2, 1.5f, 4};
-    o.getComponent<BoxCollider>()->center = {0, 0.75f, 0};
-    auto& body = o.addComponent<Rigidbody>();
-    body.setConstraints(FreezeRotation);
-    auto& car = o.addComponent<CarController>();
-    car.useInputAxes = false;
-    car.setThrottle(1);
-    seconds(4);
-    EXPECT_NEAR(o.transform().position().z, 9.5f, 0.2f) << "against the wall, not through it";
-    EXPECT_NEAR(o.transform().position().y, 0, 0.05f) << "on the ground";
-}
-
 TEST_F(VehicleTest, TheBikeCameraFollowsBehindItsTarget) {
     GameObject& bike = spawn("bike", {0, 0, 0}, "Player1");
     auto& drive = bike.addComponent<BikeController>();

@@ -1,7 +1,7 @@
 """The robots in play with their bike and UFO forms, and the player's shooters and powers."""
 
 from content.tables import ROBOTS
-from content.blocks import FREEZE_ROTATION, audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, mesh, obj, ref, tpl
 from content.templates.pickups import WEAPONS
 from content.templates.cars import THROWN_CAR_COLORS
 from content.scenes.common import bike_model, robot_model, ufo_model
@@ -20,9 +20,7 @@ def robots_for_play():
                         groundMask=["Default", "Ground"], cameraPivot=ref("RobotCamera")),
                    comp("MeleeManager", fistDamage=5, fistReach=2.0, attackState="Attack"),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0]),
-                   # A free body that stands upright: walls stop it, gravity holds it down.
-                   comp("Rigidbody", mass=300.0, useGravity=True, isKinematic=False,
-                        constraints=FREEZE_ROTATION),
+                   comp("Rigidbody", mass=300.0, useGravity=False, isKinematic=True),
                    # The capsule reports the weapon pickups it walks over.
                    comp("Weapon_handling",
                         DropButton=ref("WeaponDrop_Btn"), Pick=ref("WeaponPick_Btn"),
@@ -68,8 +66,6 @@ def robots_for_play():
                                "steerRate": 90.0, "fullTurnSpeed": 10.0}),
                    comp("CapsuleCollider", radius=0.5, height=2.0, direction="Z",
                         center=[0.0, 0.6, 0.0]),
-                   comp("Rigidbody", mass=200.0, useGravity=True, isKinematic=False,
-                        constraints=FREEZE_ROTATION),
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
@@ -90,9 +86,6 @@ def robots_for_play():
                         strafeSpeed=8.0, climbSpeed=6.0, turnSpeed=90.0),
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
-                   # Flies on its controller, without gravity; the blocks and the ground stop it.
-                   comp("Rigidbody", mass=500.0, useGravity=False, isKinematic=False,
-                        constraints=FREEZE_ROTATION),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
             # Solid: the UFO rams with its pilot.
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",

@@ -1,7 +1,7 @@
 """Drivable vehicles and pickable cars."""
 
 from content.tables import ROBOTS
-from content.blocks import FREEZE_ROTATION, audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, mesh, obj, ref, tpl
 from content.templates.cars import THROWN_CAR_COLORS
 
 
@@ -53,9 +53,6 @@ def drivable_vehicle(n, pos, heading, c):
                        comp("shoot_handling", shoot_sound=ref("vehicleGunSound%d" % n),
                             particle_Prefab_1=tpl("RobotBall")),
                        comp("BoxCollider", size=[2.0, 2 * CAR_RIDE, 4.4]),
-                       # A free body: the blocks stop it.
-                       comp("Rigidbody", mass=1200.0, useGravity=True, isKinematic=False,
-                            constraints=FREEZE_ROTATION),
                        mesh("Box", c, (2, 2 * CAR_RIDE, 4.4))],
                 children=drivers + muzzles + [
                     obj("VehicleAim%d" % n, name="Aim", tag="tank_direction", pos=(0, 1.0 - CAR_RIDE, 2.4)),
