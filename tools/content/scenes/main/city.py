@@ -46,8 +46,9 @@ def city():
                               particles("busFire1", "fire", 40, True, True, name="Fire1", pos=(0, 2, -2)),
                               obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
                                   comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (3, 0.1, 3))])]))
-    # South of the bus: inside, the snow button takes the punch button's place.
-    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
+    # South of the bus: inside, the snow button takes the punch button's place; from anywhere
+    # in it the spray reaches the bus.
+    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -69),
                     comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
                            comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
                     children=[particles("snowFall", "snowfall", 60, True, False, name="Snow", pos=(0, 15, 0)),
