@@ -254,6 +254,25 @@ public:
                rc::distance(flat(target()), flat(robot()->transform().position())) <= within;
     }
 
+    // Pushes the move stick towards a point (0..1 of the way), as the camera sees it: the stick
+    // moves the robot relative to the camera's heading. Held until changed.
+    bool pushTowards(rc::Vec3 target, float push) {
+        rc::GameObject* r = robot();
+        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
+        if (!legs) {
+            ADD_FAILURE() << "no robot on its legs";
+            return false;
+        }
+        rc::Vec3 to = target - r->transform().position();
+        to.y = 0;
+        const rc::Vec3 view =
+            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const float yaw = std::atan2(view.x, view.z);
+        const rc::Vec3 d = to.normalized();
+        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
+                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
+    }
+
     // Turns the robot to face a point: a light touch of the move stick towards it.
     bool face(rc::Vec3 point) {
         const bool touched = pushTowards(point, 0.05f);
@@ -409,24 +428,6 @@ public:
     }
 
 private:
-    // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
-    // relative to the camera's heading).
-    bool pushTowards(rc::Vec3 target, float push) {
-        rc::GameObject* r = robot();
-        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
-        if (!legs) {
-            ADD_FAILURE() << "no robot on its legs";
-            return false;
-        }
-        rc::Vec3 to = target - r->transform().position();
-        to.y = 0;
-        const rc::Vec3 view =
-            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
-        const float yaw = std::atan2(view.x, view.z);
-        const rc::Vec3 d = to.normalized();
-        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
-                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
-    }
 
     void record() {
         world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
