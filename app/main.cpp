@@ -70,13 +70,6 @@ int runWindowed(const rc::RunOptions& options) {
         std::cerr << "robot-city: " << error << "\n";
         return rc::kExitUsage;
     }
-    if (!options.screenshot.empty()) {
-        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
-            !refused.empty()) {
-            std::cerr << "robot-city: " << refused << "\n";
-            return rc::kExitUsage;
-        }
-    }
     rc::World& world = engine->world();
     const std::string scene = options.scene.empty() && !world.buildList().empty()
                                   ? world.buildList().front().name
@@ -119,6 +112,11 @@ int main(int argc, char** argv) {
     }
 #ifdef RC_HAVE_WINDOW
     if (!options.screenshot.empty()) {
+        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
+            !refused.empty()) {
+            std::cerr << "robot-city: " << refused << "\n";
+            return rc::kExitUsage;
+        }
         ScreenshotFrames frames(options);
         return rc::runFixedFrames(options, frames, std::cout, std::cerr);
     }

@@ -168,7 +168,7 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     }
     Result unreadable = runRobotCity({"--screenshot", base + ".png", "--script", base + ".nope"});
     EXPECT_EQ(unreadable.code, 2);
-    EXPECT_THAT(unreadable.err, HasSubstr("cannot read the script"));
+    EXPECT_THAT(unreadable.err, HasSubstr("cannot be opened"));
     EXPECT_FALSE(std::filesystem::exists(base + "_data"));
     std::filesystem::remove(base + ".script");
     std::filesystem::remove(base + ".png");
