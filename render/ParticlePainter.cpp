@@ -27,11 +27,13 @@ uniform vec3 uViewRight;
 uniform vec3 uViewUp;
 uniform vec3 uViewForward;
 uniform int uStretch;
+uniform float uMostHalfSizePerDepth;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    float halfSize = aSize * 0.5;
+    float depth = (uViewProj * vec4(aPosition, 1.0)).w;
+    float halfSize = min(aSize * 0.5, max(depth, 0.0) * uMostHalfSizePerDepth);
     vec3 across, along;
     if (uStretch == 1) {
         // A streak along the motion as the eye sees it, longer the faster it flies.
@@ -47,7 +49,7 @@ void main() {
     }
     vWorld = aPosition + across * aCorner.x + along * aCorner.y;
     vCorner = aCorner;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb, aColor.a * smoothstep(0.3, 1.5, depth));
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -151,7 +153,7 @@ bool ParticlePainter::init(std::string& error) {
 }
 
 int ParticlePainter::draw(const SceneSnapshot& scene, const SceneLight& light, const Mat4& viewProj,
-                          Vec3 eye, Quat viewRotation) {
+                          Vec3 eye, Quat viewRotation, float fovDeg) {
     for (auto& batch : batches_) {
         batch.clear();
     }
@@ -188,6 +190,9 @@ int ParticlePainter::draw(const SceneSnapshot& scene, const SceneLight& light, c
     glUniform3f(uniformLocation(program_, "uViewRight"), right.x, right.y, right.z);
     glUniform3f(uniformLocation(program_, "uViewUp"), up.x, up.y, up.z);
     glUniform3f(uniformLocation(program_, "uViewForward"), forward.x, forward.y, forward.z);
+    // A third of the screen's height at most: half of it is a sixth of the view's height.
+    glUniform1f(uniformLocation(program_, "uMostHalfSizePerDepth"),
+                std::tan(fovDeg * kDegToRad * 0.5f) / 3);
     const GLint lookUniform = uniformLocation(program_, "uLook");
     const GLint stretchUniform = uniformLocation(program_, "uStretch");
     glBindVertexArray(vao_);

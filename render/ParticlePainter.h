@@ -3,7 +3,10 @@
 // each in its system's look (drawn by the shader: no texture), colour and size for its age.
 // One instanced draw per look for the whole scene, however many systems there are: the sprites
 // that cover what is behind them (smoke, snow) first, back to front, then those that add
-// light (fire, sparks, flashes, magic). The particles are read, never changed.
+// light (fire, sparks, flashes, magic). A sprite right in front of the eye is drawn no taller
+// than a third of the screen and fades out as it reaches the eye, so that a fireball at the
+// camera neither fills the screen nor costs the software renderer a screenful of blending per
+// particle. The particles are read, never changed.
 
 #include "platform/physics/ParticleSystem.h"
 #include "render/Matrix.h"
@@ -38,9 +41,10 @@ public:
 
     bool init(std::string& error);
 
-    // Draws with the depth test on and depth writes off; returns the draw calls made.
+    // Draws with the depth test on and depth writes off for the view of an eye turned by
+    // viewRotation, with a vertical field of view in degrees; returns the draw calls made.
     int draw(const SceneSnapshot& scene, const SceneLight& light, const Mat4& viewProj, Vec3 eye,
-             Quat viewRotation);
+             Quat viewRotation, float fovDeg);
 
 private:
     static constexpr std::size_t kLooks = EnumNames<ParticleLook>::names.size();

@@ -330,7 +330,7 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     glDepthMask(GL_FALSE);
     glUseProgram(sceneProgram_);
     drawItems(items, false, true);
-    drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot);
+    drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot, fov);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

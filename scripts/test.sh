@@ -9,8 +9,9 @@ cmake --build --preset "$preset" -j "$(nproc)"
 if [ "$preset" = asan ]; then
   # Mesa's software GL driver leaks inside itself and is unloaded at exit, so LeakSanitizer can
   # neither name nor suppress those reports: the window tests keep ASan and UBSan, not leak checks.
-  ctest --preset asan -E '^Window'
-  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R '^Window'
+  window='^Window|InTheWindow$'
+  ctest --preset asan -E "$window"
+  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R "$window"
 else
   ctest --preset "$preset"
 fi

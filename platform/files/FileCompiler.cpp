@@ -1,5 +1,6 @@
 #include "platform/files/FileCompiler.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -568,7 +569,15 @@ private:
             if (!o.instanceOf)
                 return fail(tw, why);
             o.instanceSlot = file_->instanceCount++;
+            file_->nesting = std::max(file_->nesting, o.instanceOf->nesting + 1);
+            if (file_->nesting > kMaxTemplateNesting) {
+                return fail(tw, "templates nest " + std::to_string(file_->nesting) +
+                                    " deep here, more than " +
+                                    std::to_string(kMaxTemplateNesting));
+            }
+            file_->stagedObjects += o.instanceOf->stagedObjects;
         } else {
+            ++file_->stagedObjects;
             if (!o.props.name)
                 o.props.name = o.id.empty() ? std::string("GameObject") : o.id;
             if (const Json* comps = find(entry, "components")) {
@@ -586,6 +595,10 @@ private:
             file_->componentCount += static_cast<int>(o.components.size());
         }
 
+        if (file_->stagedObjects > kMaxStagedObjects) {
+            return fail(where, "the file stages more than " + std::to_string(kMaxStagedObjects) +
+                                   " objects by here, its templates' included");
+        }
         const int index = static_cast<int>(file_->objects.size());
         if (parent < 0)
             file_->roots.push_back(index);

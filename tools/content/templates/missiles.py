@@ -1,6 +1,9 @@
 """Missiles, the ricochet stage, enemy salvos, police shots and ball shots."""
 
+import math
+
 from content.blocks import audio, comp, mesh, obj, particles, ref, tpl
+from content.tables import POLICE_YAW
 
 
 def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, kind=None,
@@ -76,11 +79,14 @@ def templates_missiles():
         "salvo", name="EnemySalvo",
         comps=[comp("MissileSpawner", missile=tpl("EnemyMissile"), number=3, spawnTicTime=2.5,
                     rotationSpeed=10.0, way="noRotate", launchExplotion=tpl("LaunchFlash"))])}
-    # The shot the police fire.
+    # The shot the police fire. It leaves the gun unturned, so it flies the way the officers
+    # stand on their corners: at the street the player starts in.
+    heading = math.radians(POLICE_YAW)
     t["PoliceBullet"] = {"root": obj(
         "bullet", name="PoliceBullet", tag="E_Missile",
         comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
-               comp("MoveObject", MovementDirection=[[0.0, 0.0, 30.0]]),
+               comp("MoveObject", MovementDirection=[[30.0 * math.sin(heading), 0.0,
+                                                      30.0 * math.cos(heading)]]),
                comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))],
         children=[particles("tracer", "tracer", 60, looping=True, awake=True, name="Tracer",
                             most=20, scale=0.6)])}

@@ -1,6 +1,7 @@
 """The ten level roots: their enemies, objectives and reveal triggers."""
 
 from content.blocks import animator, comp, instance, mesh, obj, ref
+from content.tables import POLICE_YAW
 
 
 # Soldiers stand with their pivot at the middle of the body: missiles steer for the pivot, and
@@ -130,7 +131,7 @@ def level_root(n, lv):
     # Police on the corner from level 2 on.
     if n >= 2:
         kids.append(instance(p + "police", "PoliceOfficer", name="Police", pos=(sx + 14, SOLDIER_HEIGHT, sz + 24),
-                             rot=(0, 200, 0)))
+                             rot=(0, POLICE_YAW, 0)))
     # Heavier enemies: tanks, enemy launchers, the turret and a spawn point for more tanks.
     # The tanks start in the streets north of the start, two abreast.
     for t in range(lv["tanks"]):
