@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/files/AssetLibrary.h"
+#include "platform/files/ReadFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
@@ -22,9 +23,7 @@
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #ifndef ROBOT_CITY_ASSETS
@@ -61,6 +60,9 @@ std::optional<std::string> bakedMeshFileName(const std::string& sceneName) {
 
 namespace {
 
+// Ten times the largest mesh the content bakes.
+constexpr std::size_t kMaxBakedMeshBytes = 64u << 20;
+
 // The baked meshes found in the folder when the engine starts, by file name: a scene's bake is
 // looked up in this list, never opened by a path made from its name.
 BakedMeshSource bakedMeshes(World& world, const std::filesystem::path& folder) {
@@ -81,15 +83,12 @@ BakedMeshSource bakedMeshes(World& world, const std::filesystem::path& folder) {
         if (it == files.end()) {
             return {};
         }
-        std::ifstream in(it->second, std::ios::binary | std::ios::ate);
-        std::vector<unsigned char> bytes(
-            static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()))) {
+        // A bake that cannot be read is built again on load, as a missing one is.
+        std::string bytes;
+        if (!readWholeFile(it->second, kMaxBakedMeshBytes, bytes).empty()) {
             return {};
         }
-        return bytes;
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
     };
 }
 

@@ -2,14 +2,15 @@
 
 #include "app/Autopilot.h"
 #include "app/Engine.h"
+#include "app/OwnFiles.h"
 #include "app/Script.h"
+#include "platform/files/ReadFile.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace rc {
 
@@ -366,21 +367,8 @@ private:
     int failures_ = 0;
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    // A directory opens as a stream that reads as empty: it would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+// Far more than any script a person or a tool writes; typed scripts end at end of input.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 std::string sceneNames(const World& world) {
     std::string names;
@@ -419,8 +407,11 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options.script, text)) {
-            err << "robot-city: cannot read the script " << quoteText(options.script) << "\n";
+        if (std::string problem = readWholeFile(options.script, kMaxScriptBytes, text,
+                                                FileSource::RegularFileOrTerminal);
+            !problem.empty()) {
+            err << "robot-city: the script " << quoteText(options.script) << " " << problem
+                << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
@@ -451,6 +442,13 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         return kExitUsage;
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
@@ -464,8 +462,7 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
             TraceEvent{world.clock().time,
                        world.clock().frameCount,
                        "log",
-                       {{"level", std::string(line.level == LogLevel::Error ? "error" : "info")},
-                        {"text", line.text}}});
+                       {{"level", std::string(logLevelName(line.level))}, {"text", line.text}}});
     }
 
     // Declared after the engine, so it runs first on every return below.

@@ -6,6 +6,7 @@
 #include "app/Engine.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
+#include "app/OwnFiles.h"
 #include "app/Runner.h"
 
 #include <iostream>
@@ -24,6 +25,7 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
     return config;
 }
 
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
     }
 #ifdef RC_HAVE_WINDOW
     if (!options.screenshot.empty()) {
+        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
+            !refused.empty()) {
+            std::cerr << "robot-city: " << refused << "\n";
+            return rc::kExitUsage;
+        }
         ScreenshotFrames frames(options);
         return rc::runFixedFrames(options, frames, std::cout, std::cerr);
     }

@@ -136,6 +136,8 @@ rows = [
     ("window, busiest level (median fps)", fig("MainSceneWindow", "median_fps"), 60, "fps", False, ""),
     ("window, busiest level (mean fps)", fig("MainSceneWindow", "fps"), None, "fps", False, ""),
     ("window, busiest level, slowest frame", fig("MainSceneWindow", "worst_ms"), 33, "ms", True, ""),
+    ("window, busiest level, draw calls a frame", fig("MainSceneWindow", "drawCalls"), None, "", True, ""),
+    ("window, busiest level, triangles a frame", fig("MainSceneWindow", "triangles"), None, "", True, ""),
     ("sound: mixing a loud fight", fig("MixFightSecond", "realtime_x"), 50, "x real time", False, ""),
 ]
 

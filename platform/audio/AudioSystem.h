@@ -79,13 +79,14 @@ public:
 
 private:
     struct Voice {
-        VoiceId id;
+        VoiceId id; // 0 once stopped: the frame's end removes it
         float volume; // the source's, before the listener volume
         double endsAt;
         Ref<const AudioSource> source; // whose volume it follows, if any
         float volumeScale;
     };
     double now() const { return world_.clock().unscaledTime; }
+    bool audible(const Voice& v) const { return v.id != 0 && now() < v.endsAt - kTimeTolerance; }
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 
     World& world_;
@@ -93,7 +94,8 @@ private:
     float listenerVolume_ = 1;
     double defaultLength_ = 1;
     std::unordered_map<std::string, double> lengths_;
-    std::vector<Voice> voices_;
+    std::vector<Voice> voices_; // in the order they started
+    std::unordered_map<VoiceId, std::size_t> voiceAt_; // where each voice is in voices_
     VoiceId nextId_ = 1;
 };
 

@@ -142,8 +142,8 @@ void World::commit(const std::vector<GameObject*>& stagedTrees) {
 }
 
 void World::deleteTree(GameObject& root) {
-    for (Transform* c : std::vector<Transform*>(root.transform_.children_)) {
-        deleteTree(c->owner_);
+    for (Transform* c : root.transform_.children_) {
+        deleteTree(c->owner_); // leaves this list alone: the whole tree goes
     }
     for (auto& c : root.components_) {
         handles_.release(c->handle_);
@@ -163,10 +163,8 @@ void World::discard(GameObject& stagedRoot) {
         stagedRoots_.remove(stagedRoot);
     }
     // Staged components were never created, but they are listed for dispatch and may have
-    // delayed calls. A discard can come from a hook in the middle of a pass, so their list
-    // slots are emptied in place (never run, never read) and compacted at the next flush.
-    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
-    const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
+    // delayed calls. A discard can come from a hook in the middle of a pass: unlisting empties
+    // their list slots in place (never run, never read) until the next flush compacts them.
     std::vector<GameObject*> stack{&stagedRoot};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -174,20 +172,13 @@ void World::discard(GameObject& stagedRoot) {
         for (auto& c : o->components_) {
             c->destroying_ = true; // its delayed calls end with that
             if (c->behaviour_) {
-                auto* b = static_cast<Behaviour*>(c.get());
-                setRunning(*b, false);
-                for (int k = 0; k < 3; ++k) {
-                    if (b->hooks_ & bits[k]) {
-                        lists[k]->items[b->listSlot_[k]] = nullptr;
-                    }
-                }
+                unlist(static_cast<Behaviour&>(*c));
             }
         }
         for (Transform* c : o->transform_.children_) {
             stack.push_back(&c->owner_);
         }
     }
-    listsDirty_ = true;
     deleteTree(stagedRoot);
 }
 
@@ -245,6 +236,18 @@ void World::setRunning(Behaviour& b, bool running) {
     if (b.hooks_ & HookPhysicsStep) physicsList_.running[b.listSlot_[0]] = flag;
     if (b.hooks_ & HookFrame) frameList_.running[b.listSlot_[1]] = flag;
     if (b.hooks_ & HookLateFrame) lateList_.running[b.listSlot_[2]] = flag;
+}
+
+void World::unlist(Behaviour& b) {
+    setRunning(b, false);
+    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
+    const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
+    for (int k = 0; k < 3; ++k) {
+        if (b.hooks_ & bits[k]) {
+            lists[k]->items[b.listSlot_[k]] = nullptr;
+        }
+    }
+    listsDirty_ = true;
 }
 
 void World::updateRunning(Behaviour& b) {
@@ -769,13 +772,12 @@ void World::teardownComponent(Component& c) {
     c.destroying_ = true; // its delayed calls end with that
     if (c.behaviour_) {
         auto& b = static_cast<Behaviour&>(c);
-        setRunning(b, false);
+        unlist(b);
         stopRoutines(b);
     }
     if (c.created_) {
         c.onDestroy();
     }
-    listsDirty_ = true;
 }
 
 void World::teardown(GameObject& root) {
@@ -799,7 +801,7 @@ void World::teardown(GameObject& root) {
             notifyDisabled(c);
             if (c.behaviour_) {
                 auto& b = static_cast<Behaviour&>(c);
-                setRunning(b, false);
+                unlist(b);
                 stopRoutines(b);
             }
         }
@@ -827,7 +829,6 @@ void World::teardown(GameObject& root) {
     } else {
         roots_.remove(root);
     }
-    listsDirty_ = true;
 }
 
 void World::compactLists() {
@@ -835,14 +836,17 @@ void World::compactLists() {
     for (int k = 0; k < 3; ++k) {
         DispatchList& list = *lists[k];
         std::size_t kept = 0;
+        // Unlisted behaviours left their slots empty: the dead are not touched again.
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             Behaviour* b = list.items[i];
-            if (!b || b->destroying_) { // empty: a discarded staged behaviour
+            if (!b) {
                 continue;
             }
-            list.items[kept] = b;
-            list.running[kept] = list.running[i];
-            b->listSlot_[k] = static_cast<std::uint32_t>(kept);
+            if (kept != i) {
+                list.items[kept] = b;
+                list.running[kept] = list.running[i];
+                b->listSlot_[k] = static_cast<std::uint32_t>(kept);
+            }
             ++kept;
         }
         list.items.resize(kept);

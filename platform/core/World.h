@@ -251,6 +251,8 @@ private:
     template <std::uint32_t HookBit>
     void dispatch(DispatchList& list);
     void setRunning(Behaviour& b, bool running);
+    // Out of the dispatch lists for good (destroyed or discarded).
+    void unlist(Behaviour& b);
     void runRoutines();
     void resume(RoutineEntry& entry);
     void runDelayedCalls();

@@ -168,7 +168,7 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     }
     Result unreadable = runRobotCity({"--screenshot", base + ".png", "--script", base + ".nope"});
     EXPECT_EQ(unreadable.code, 2);
-    EXPECT_THAT(unreadable.err, HasSubstr("cannot read the script"));
+    EXPECT_THAT(unreadable.err, HasSubstr("cannot be opened"));
     EXPECT_FALSE(std::filesystem::exists(base + "_data"));
     std::filesystem::remove(base + ".script");
     std::filesystem::remove(base + ".png");
@@ -186,10 +186,20 @@ TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
     fs::remove_all(content);
     fs::copy(rc::assetsDirectory(), content, fs::copy_options::recursive);
     fs::remove_all(content / "nav");
+    // Links left where the bake writes lead nowhere it writes: the temporary file is made new
+    // and the mesh's rename replaces the link, not the file it points at.
+    fs::create_directories(content / "nav");
+    fs::create_symlink(content / "scenes" / "MainScene.json", content / "nav" / "MainScene.navmesh.part");
+    fs::create_symlink(content / "scenes" / "build.json", content / "nav" / "MainScene.navmesh");
+    const std::string scene = slurp((content / "scenes" / "MainScene.json").string());
+    const std::string build = slurp((content / "scenes" / "build.json").string());
     ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
 
     Result r = runRobotCity({"--bake-navmesh"});
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp((content / "scenes" / "MainScene.json").string()), scene);
+    EXPECT_EQ(slurp((content / "scenes" / "build.json").string()), build);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(content / "nav" / "MainScene.navmesh")));
     EXPECT_THAT(r.out, HasSubstr("wrote " + (content / "nav" / "MainScene.navmesh").string()));
     EXPECT_THAT(r.out, HasSubstr("robot-city: baked "));
     EXPECT_GT(fs::file_size(content / "nav" / "MainScene.navmesh"), 1000u);
@@ -239,4 +249,60 @@ TEST(CommandLine, BakeNavMeshFailuresExitTwo) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
     }
     fs::remove_all(content);
+}
+
+// A trace or a screenshot never replaces a file of the game's own: its content, its saves, the
+// script that runs, directly or through a link.
+TEST(CommandLine, OutputsNeverReplaceTheGamesOwnFiles) {
+    namespace fs = std::filesystem;
+    const fs::path root = ::testing::TempDir() + "rc_cli_own_" + std::to_string(getpid());
+    fs::remove_all(root);
+    const fs::path content = root / "content";
+    const fs::path data = root / "data";
+    fs::create_directories(content / "scenes");
+    fs::create_directories(data);
+    std::ofstream(content / "scenes" / "build.json")
+        << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
+    std::ofstream(content / "scenes" / "a.json") << R"({"objects": []})";
+    std::ofstream(content / "settings.json") << "{}";
+    const fs::path script = root / "run.script";
+    std::ofstream(script) << "wait 0.1\n";
+    fs::create_symlink(content / "scenes" / "a.json", root / "link.jsonl");
+    fs::create_hard_link(script, root / "hard.jsonl");
+    ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
+    const std::vector<std::string> headless = {"--headless", "--data-dir", data.string(),
+                                               "--script", script.string()};
+    struct Case {
+        std::vector<std::string> args;
+        fs::path own; // the file that must stay as it was
+    };
+    const Case cases[] = {
+        {{"--trace", (content / "scenes" / "a.json").string()}, content / "scenes" / "a.json"},
+        {{"--trace", (root / "link.jsonl").string()}, content / "scenes" / "a.json"},
+        {{"--trace", (data / "prefs.sqlite").string()}, data / "prefs.sqlite"},
+        {{"--trace", (data / "prefs.sqlite-wal").string()}, data / "prefs.sqlite-wal"},
+        {{"--trace", script.string()}, script},
+        {{"--trace", (root / "hard.jsonl").string()}, script},
+        {{"--screenshot", (content / "settings.json").string()}, content / "settings.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        if (c.args.front() == "--trace") {
+            args.insert(args.begin(), headless.begin(), headless.end());
+        } else {
+            args.insert(args.end(), {"--data-dir", data.string()});
+        }
+        const std::string before = slurp(c.own.string());
+        Result r = runRobotCity(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr("would replace the game's own file " +
+                                     fs::weakly_canonical(c.own).string()));
+        EXPECT_EQ(slurp(c.own.string()), before);
+    }
+    std::vector<std::string> free = headless;
+    free.insert(free.end(), {"--trace", (data / "run.jsonl").string()});
+    EXPECT_EQ(runRobotCity(free).code, 0);
+    unsetenv("ROBOT_CITY_ASSETS");
+    fs::remove_all(root);
 }

@@ -72,7 +72,17 @@ TEST(EnemiesPlay, MissileKillsCountOnceAndPayTheirRewardAndTheFirstDropsABonus) 
     for (const auto& body : bodies) {
         EXPECT_FALSE(body) << "a body is still there 2 s after its death";
     }
-    EXPECT_EQ(coinBonuses(game), bonuses + 1) << "one drop, the first death's";
+    ASSERT_EQ(coinBonuses(game), bonuses + 1) << "one drop, the first death's";
+
+    // The drop is there for the taking, once the story the kills brought up is read.
+    ASSERT_TRUE(game.runUntil([&] { return game.shown("HUD/StoryPanel/Story_Btn"); }, 10));
+    ASSERT_TRUE(game.click("HUD/StoryPanel/Story_Btn"));
+    ASSERT_TRUE(game.runUntil([&] { return game.shown("HUD/Mobile_Buttons/JoyStick1"); }, 3));
+    rc::GameObject* drop = game.world().findAllWithTag("Bonus").back();
+    const int before = game.engine().prefs().getInt("Score", 0);
+    ASSERT_TRUE(game.walkTo(drop->transform().position(), 5, 0.8f));
+    game.run(1);
+    EXPECT_EQ(game.engine().prefs().getInt("Score", 0), before + 100);
 }
 
 // Soldiers punched down count as kills like any other, and pay nothing.
@@ -103,10 +113,13 @@ TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsIn) {
     double firedAt = -1;
     int shots = 0;
     rc::Ref<rc::GameObject> shot;
-    rc::Vec3 from;
+    rc::Vec3 from, last;
     bool flash = false, sound = false;
     game.runUntil(
         [&] {
+            if (shot) {
+                last = shot->transform().position();
+            }
             for (rc::GameObject* s : game.world().findAllWithTag("E_Missile")) {
                 if (s->name() == "PoliceBullet" && s != shot.get()) {
                     shot = s;
@@ -125,6 +138,9 @@ TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsIn) {
     EXPECT_TRUE(flash);
     EXPECT_TRUE(sound);
     EXPECT_FALSE(shot) << "the shot is still there";
+    // It flew the way the officer stands, towards the street the player starts in.
+    const rc::Transform& officer = game.find("Level2/Police")->transform();
+    EXPECT_GT(rc::dot((last - from).normalized(), officer.forward()), 0.95f);
     EXPECT_TRUE(game.world().log().contains("Police"));
 }
 

@@ -6,6 +6,9 @@
 
 #include "game/missiles/BaseMissile.h"
 #include "game/missiles/HitPoint.h"
+#include "game/missiles/Torret.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/TextMesh.h"
 
 #include <functional>
 #include <string>
@@ -40,12 +43,28 @@ TEST(HeavyEnemiesPlay, ATankDiesToThePlayersMissiles) {
         // so that it is the nearest target.
         rc::Vec3 last = tank->transform().position();
         int shots = 0;
+        bool sawFirstHit = false;
         for (; shots < 8 && alive; ++shots) {
             last = tank->transform().position();
             game.placeRobot(last + rc::Vec3{0, 0, 12}, last);
             launcher.fire(game);
             game.runUntil([&] { return !alive; }, 0.6);
+            if (alive && points->CurrentPoint == 30 && !sawFirstHit) {
+                sawFirstHit = true;
+                // The first hit: its damage pops up over the tank and the bar shows 3/4.
+                rc::GameObject* popup = game.world().find("DamagePopup");
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(popup->transform()
+                              .children()
+                              .front()
+                              ->gameObject()
+                              .getComponent<rc::TextMesh>()
+                              ->text,
+                          "10");
+                EXPECT_FLOAT_EQ(points->CurrentHitPoint->transform().localScale().x, 0.75f);
+            }
         }
+        EXPECT_TRUE(sawFirstHit);
         EXPECT_FALSE(alive) << "hit points left: " << (alive ? points->CurrentPoint : 0)
                             << " after " << shots << " missiles";
         // 40 hit points, 10 a missile: four hits, a miss or two allowed.
@@ -104,6 +123,54 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
             EXPECT_LT(d, 2.5f) << "a missile burst " << d << " m from the robot";
         }
     }
+}
+
+// On the later levels the tank call brings three tanks to the spawn points, and they drive
+// off along the tanks' path.
+TEST(HeavyEnemiesPlay, TheTankCallBringsThreeTanksThatDriveThePath) {
+    PlayGame game(7);
+    ASSERT_TRUE(game);
+    const auto tanks = [&] {
+        std::vector<rc::GameObject*> out;
+        for (rc::GameObject* root : game.world().roots()) {
+            if (root->name() == "Tank") {
+                out.push_back(root);
+            }
+        }
+        return out;
+    };
+    ASSERT_TRUE(tanks().empty());
+    ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Tanks_Btn"));
+    game.run(0.1);
+    const auto called = tanks();
+    ASSERT_EQ(called.size(), 3u);
+    std::vector<rc::Vec3> from;
+    for (rc::GameObject* t : called) {
+        from.push_back(t->transform().position());
+    }
+    game.run(5);
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        EXPECT_GT(rc::distance(called[i]->transform().position(), from[i]), 5.0f) << "tank " << i;
+    }
+}
+
+// The rooftop turret turns with the standard horizontal axis (the keys A and D) and holds
+// within 45 degrees either way, springing back to 44.
+TEST(HeavyEnemiesPlay, TheTurretTurnsWithTheAxisWithinItsLimits) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::Transform& turret = game.find("RooftopTurret")->transform();
+    const auto yaw = [&] {
+        const rc::Vec3 f = turret.forward();
+        return std::atan2(f.x, f.z) * rc::kRadToDeg;
+    };
+    for (const float way : {1.0f, -1.0f}) {
+        game.input().setAxis("Horizontal", way);
+        game.run(4);
+        EXPECT_GT(yaw() * way, 43.0f) << "it did not turn so far";
+        EXPECT_LT(yaw() * way, 45.01f);
+    }
+    game.input().setAxis("Horizontal", 0);
 }
 
 } // namespace

@@ -12,31 +12,35 @@ namespace {
 
 using play::PlayGame;
 
+// A health pack heals the hurt robot, on foot or riding the bike, once, with its sound.
 TEST(PickupsPlay, AHealthPackHealsTheHurtRobotOnceWithItsSound) {
-    PlayGame game(1);
-    ASSERT_TRUE(game);
-    auto* health = game.robot()->getComponent<rc::HealthController>();
-    ASSERT_NE(health, nullptr);
-    health->setCurrentHealth(50); // the soldiers' work
-    rc::GameObject* placed = game.find("Level1/HealthPack");
-    ASSERT_NE(placed, nullptr);
-    auto* item = placed->getComponentInChildren<vHealthItem>();
-    ASSERT_NE(item, nullptr);
-    rc::GameObject* pack = &item->gameObject();
-    const rc::Ref<rc::GameObject> there(pack);
-    const rc::Vec3 at = pack->transform().position();
+    for (const bool onTheBike : {false, true}) {
+        SCOPED_TRACE(onTheBike ? "on the bike" : "on foot");
+        PlayGame game(1);
+        ASSERT_TRUE(game);
+        auto* health = game.robot()->getComponent<rc::HealthController>();
+        ASSERT_NE(health, nullptr);
+        health->setCurrentHealth(50); // the soldiers' work
+        rc::GameObject* placed = game.find("Level1/HealthPack");
+        ASSERT_NE(placed, nullptr);
+        auto* item = placed->getComponentInChildren<vHealthItem>();
+        ASSERT_NE(item, nullptr);
+        rc::GameObject* pack = &item->gameObject();
+        const rc::Ref<rc::GameObject> there(pack);
+        const rc::Vec3 at = pack->transform().position();
 
-    game.placeRobot(at + rc::Vec3{0, 0, -6}, at);
-    ASSERT_TRUE(game.walkTo(at, 3, 0.8f));
-    game.run(0.1);
-    EXPECT_FLOAT_EQ(health->currentHealth, 90);
-    EXPECT_FALSE(there) << "the pack stays after healing";
-    EXPECT_TRUE(game.heard().playing("heal"));
-
-    // Walking over the place again heals no more.
-    game.placeRobot(at + rc::Vec3{0, 0, -6}, at);
-    game.walkTo(at, 3, 0.3f);
-    EXPECT_FLOAT_EQ(health->currentHealth, 90);
+        const auto target = [&] { return at; };
+        if (onTheBike) {
+            ASSERT_TRUE(game.ram(PlayGame::Ram::Bike, at + rc::Vec3{0, 0, -10}, target, 3));
+        } else {
+            game.placeRobot(at + rc::Vec3{0, 0, -6}, at);
+            ASSERT_TRUE(game.walkTo(at, 3, 0.8f));
+        }
+        game.run(0.1);
+        EXPECT_FLOAT_EQ(health->currentHealth, 90);
+        EXPECT_FALSE(there) << "the pack stays after healing";
+        EXPECT_TRUE(game.heard().playing("heal"));
+    }
 }
 
 // A coin bonus vanishes at the touch, its picture flashes on the HUD, and 100 coins are

@@ -5,9 +5,12 @@
 #include "tests/play/PlayGame.h"
 
 #include "game/world/CivillianController.h"
+#include "game/world/Patrolligpoints.h"
 #include "game/world/SurvivalPeople.h"
 #include "platform/anim/Animator.h"
+#include "platform/packages/TrafficSpawner.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -79,6 +82,46 @@ TEST(StreetsPlay, ACivilianRunOverDies) {
         EXPECT_TRUE(game.shown("HUD/DontKillCivilian"));
         game.run(2.1);
         EXPECT_FALSE(walking) << "the body is still there after 2 s";
+    }
+}
+
+// The patrol car drives its round from point to point, on and on.
+TEST(StreetsPlay, ThePatrolCarMakesItsRounds) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::GameObject* car = game.find("PatrolCar");
+    ASSERT_NE(car, nullptr);
+    const auto* patrol = car->getComponent<Patrolligpoints>();
+    std::set<int> visited{patrol->number};
+    game.runUntil(
+        [&] {
+            visited.insert(patrol->number);
+            return visited.size() >= 3;
+        },
+        60);
+    EXPECT_GE(visited.size(), 3u) << "the car stopped on its round";
+}
+
+// Traffic lives round the player in whatever form: far off on the bike, cars come and go
+// round the bike.
+TEST(StreetsPlay, TrafficKeepsToThePlayerOnTheBike) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    auto* traffic = game.find("TrafficSpawner")->getComponent<rc::TrafficSpawner>();
+    rc::GameObject* bike = game.transformInto("HUD/Mobile_Buttons/Bike_Btn", "Bike",
+                                              "HUD/BikeCanvas/BikeControl/BikeStick");
+    ASSERT_TRUE(traffic && bike);
+    // North up the west lane's street, out of the start's traffic.
+    const rc::Vec3 far{-40, 0, 100};
+    game.driveTo(
+        "HUD/BikeCanvas/BikeControl/BikeStick", bike->transform(), [&] { return far; }, 20, 3);
+    game.run(8);
+    const rc::Vec3 at = bike->transform().position();
+    EXPECT_LT(rc::distance(PlayGame::flat(traffic->transform().position()), PlayGame::flat(at)),
+              1.0f);
+    ASSERT_FALSE(traffic->cars().empty());
+    for (const auto& car : traffic->cars()) {
+        EXPECT_LT(rc::distance(car->transform().position(), at), traffic->despawnRadius);
     }
 }
 

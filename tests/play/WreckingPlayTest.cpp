@@ -99,7 +99,9 @@ TEST(WreckingPlay, TrafficCarsShotAreWreckedForTheirAward) {
     bool police = false, other = false;
     for (int tries = 0; tries < 30 && !(police && other); ++tries) {
         game.run(1);
-        for (const rc::Ref<rc::GameObject>& car : traffic->cars()) {
+        // A copy: the spawner's list changes as the game plays on below.
+        const std::vector<rc::Ref<rc::GameObject>> cars = traffic->cars();
+        for (const rc::Ref<rc::GameObject>& car : cars) {
             if (!car || (car->compareTag("PoliceCar") ? police : other)) {
                 continue;
             }

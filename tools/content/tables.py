@@ -75,6 +75,10 @@ LEVELS = [
      "tale": "Everything they have is coming at once. Stand your ground!"},
 ]
 
+# The police officers of levels 2 on stand on a corner north-east of the start, turned
+# towards it (degrees of yaw).
+POLICE_YAW = 200
+
 # Levels whose intro cut scene uses each of the four set dressings: (levelNo - 1) mod 4.
 CUT_SCENES = [
     {"name": "Harbour", "heli": (-40, 25, -30), "drop": (0, 8, 0), "color": (0.2, 0.4, 0.6)},
