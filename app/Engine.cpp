@@ -7,12 +7,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/files/AssetLibrary.h"
+#include "platform/files/ReadFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/packages/Packages.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/DataDirectoryLock.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/Paths.h"
 #include "platform/prefs/Settings.h"
@@ -21,9 +23,7 @@
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #ifndef ROBOT_CITY_ASSETS
@@ -60,6 +60,9 @@ std::optional<std::string> bakedMeshFileName(const std::string& sceneName) {
 
 namespace {
 
+// Ten times the largest mesh the content bakes.
+constexpr std::size_t kMaxBakedMeshBytes = 64u << 20;
+
 // The baked meshes found in the folder when the engine starts, by file name: a scene's bake is
 // looked up in this list, never opened by a path made from its name.
 BakedMeshSource bakedMeshes(World& world, const std::filesystem::path& folder) {
@@ -80,15 +83,12 @@ BakedMeshSource bakedMeshes(World& world, const std::filesystem::path& folder) {
         if (it == files.end()) {
             return {};
         }
-        std::ifstream in(it->second, std::ios::binary | std::ios::ate);
-        std::vector<unsigned char> bytes(
-            static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size()))) {
+        // A bake that cannot be read is built again on load, as a missing one is.
+        std::string bytes;
+        if (!readWholeFile(it->second, kMaxBakedMeshBytes, bytes).empty()) {
             return {};
         }
-        return bytes;
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
     };
 }
 
@@ -112,21 +112,32 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     World& world = *engine->world_;
 
     // Saves: the data directory given, else the user's (XDG) for a windowed game. A headless
-    // run without --data-dir keeps them in memory, so scripted runs start from a fresh
-    // install and repeat exactly.
+    // or screenshot run without --data-dir keeps them in memory, so scripted runs start from
+    // a fresh install and repeat exactly.
     std::unique_ptr<PreferenceStore> store;
-    if (!options.dataDir.empty() || !options.headless) {
+    if (!options.dataDir.empty() || !options.repeatable()) {
         if (!options.dataDir.empty()) {
             setDataDirectory(options.dataDir);
         }
+        const std::filesystem::path dir = dataDirectory();
         std::error_code ec;
-        std::filesystem::create_directories(dataDirectory(), ec);
+        std::filesystem::create_directories(dir, ec);
         if (ec) {
-            error =
-                "cannot use the data directory " + dataDirectory().string() + ": " + ec.message();
+            error = "cannot use the data directory " + dir.string() + ": " + ec.message();
             return nullptr;
         }
-        store = SqlitePreferenceStore::inDirectory(dataDirectory());
+        // A read-only run leaves the saves to the game that holds them.
+        if (!options.readOnly) {
+            engine->lock_ = DataDirectoryLock::acquire(dir, error);
+            if (!engine->lock_) {
+                error += "; close it first, or add --read-only to play on its saves without "
+                         "saving";
+                return nullptr;
+            }
+        }
+        store = SqlitePreferenceStore::inDirectory(
+            dir, options.readOnly ? SqlitePreferenceStore::Access::ReadOnly
+                                  : SqlitePreferenceStore::Access::ReadWrite);
     } else {
         store = std::make_unique<MemoryPreferenceStore>();
     }

@@ -18,6 +18,7 @@ namespace rc {
 using GamePreferences = Preferences;
 
 class AssetLibrary;
+class DataDirectoryLock;
 
 // Where the game's content is read from (the source tree's assets/ unless moved).
 std::filesystem::path assetsDirectory();
@@ -32,7 +33,8 @@ void registerEngineComponents(Registry& registry);
 class Engine {
 public:
     ~Engine();
-    // Null with a reason when the set-up fails (e.g. an unusable data directory).
+    // Null with a reason when the set-up fails (an unusable data directory, or one that another
+    // game holds).
     static std::unique_ptr<Engine> create(const RunOptions& options, std::string& error);
 
     World& world() { return *world_; }
@@ -43,6 +45,7 @@ public:
 
 private:
     Engine() = default;
+    std::unique_ptr<DataDirectoryLock> lock_; // held until the world and its saves are gone
     std::unique_ptr<World> world_;
     GamePreferences* prefs_ = nullptr; // owned by the world
     std::unique_ptr<ScriptInput> input_;

@@ -43,6 +43,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
                  "list the files written and exit (run it after regenerating the content)");
     app.add_option("--data-dir", options.dataDir,
                    "Keep the saves in this directory instead of the XDG data directory");
+    app.add_flag("--read-only", options.readOnly,
+                 "Play on the saved progress without saving anything (also beside a game that is "
+                 "running on the same data directory)");
     auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,
                                     "Open the window full screen (F11 toggles)");
     app.add_flag("-w,--windowed", options.windowed, "Open a window, not full screen")
@@ -61,8 +64,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             },
             "WxH", "size"));
     app.add_option("--screenshot", options.screenshot,
-                   "Play --seconds of game at 60 frames a second, write the frame to this PNG "
-                   "file and exit");
+                   "Play --seconds of game (or the --script) at 60 frames a second from a fresh "
+                   "game, write the last frame to this PNG file and exit");
 
     try {
         app.parse(argc, argv);
@@ -85,8 +88,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         err << "robot-city: --screenshot needs the window; leave out --headless\n";
         return kExitUsage;
     }
-    // The window plays what the player does; scripts and traces belong to the fixed-frame runner.
-    for (const char* flag : {"--script", "--trace", "--fps"}) {
+    // The window plays what the player does; scripts and traces belong to the fixed-frame
+    // runner, which a screenshot run shares.
+    if (!options.repeatable() && app.count("--script") > 0) {
+        err << "robot-city: --script runs headless or with --screenshot; add one of them\n";
+        return kExitUsage;
+    }
+    for (const char* flag : {"--trace", "--fps"}) {
         if (!options.headless && app.count(flag) > 0) {
             err << "robot-city: " << flag << " runs headless; add --headless\n";
             return kExitUsage;

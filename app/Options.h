@@ -18,13 +18,18 @@ struct RunOptions {
     double seconds = 10;
     bool secondsGiven = false; // with a script the run has no time limit unless asked
     std::string dataDir;       // empty: the XDG data directory
+    bool readOnly = false;     // read the saves, never write them (beside a game that holds them)
     bool autopilot = false;    // the game plays itself (Autopilot.h)
     bool bakeNavMesh = false;  // bake each scene's navigation mesh into assets/nav/ and exit
     // The window (ignored headless).
     bool fullscreen = false;
     bool windowed = false;     // -w: a window even where fullscreen would be the default
     int width = 0, height = 0; // 0: the default size for the display
-    std::string screenshot;    // play --seconds of fixed frames, write this PNG, exit
+    std::string screenshot;    // play --seconds (or --script) in fixed frames, write this PNG, exit
+
+    // Headless and screenshot runs play fixed frames from a fresh game (saves in memory unless
+    // --data-dir is given), so that they repeat exactly.
+    bool repeatable() const { return headless || !screenshot.empty(); }
 };
 
 inline constexpr int kExitOk = 0;

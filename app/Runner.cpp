@@ -2,14 +2,15 @@
 
 #include "app/Autopilot.h"
 #include "app/Engine.h"
+#include "app/OwnFiles.h"
 #include "app/Script.h"
+#include "platform/files/ReadFile.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace rc {
 
@@ -87,9 +88,9 @@ private:
 
 class Session {
 public:
-    Session(Engine& engine, const RunOptions& options, Recorder& recorder, std::ostream& err,
-            bool withScript, Autopilot* autopilot)
-        : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
+    Session(Engine& engine, const RunOptions& options, FramePlayer& player, Recorder& recorder,
+            std::ostream& err, bool withScript, Autopilot* autopilot)
+        : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
             frameLimit_ = framesFor(options.seconds);
@@ -142,6 +143,7 @@ public:
     }
 
     int failures() const { return failures_; }
+    std::int64_t frames() const { return framesRun_; }
 
 private:
     std::int64_t framesFor(double s) const { return std::llround(s * fps_); }
@@ -164,11 +166,13 @@ private:
         if (autopilot_) {
             autopilot_->beforeFrame();
         }
-        world_.advance(frameSeconds_);
+        const bool goesOn = player_.frame(frameSeconds_);
         recorder_.endFrame();
         ++framesRun_;
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
+        } else if (!goesOn) {
+            endReason_ = "the window was closed";
         }
         return true;
     }
@@ -292,12 +296,18 @@ private:
         }
     }
 
+    // What the store holds: a value kept in memory while the disk takes nothing is not progress
+    // the player keeps.
     void expectPref(const ScriptCommand& c) {
         GamePreferences& prefs = engine_.prefs();
-        bool has = prefs.hasKey(c.name);
-        std::int32_t v = prefs.getInt(c.name, 0);
-        check(c, has && v == c.value, c.name + " = " + std::to_string(c.value),
-              has ? c.name + " = " + std::to_string(v) : c.name + " not set");
+        const std::optional<int> saved = prefs.savedInt(c.name);
+        std::string found = saved ? c.name + " = " + std::to_string(*saved) : c.name + " not set";
+        if (prefs.hasKey(c.name) && prefs.getInt(c.name, 0) != saved) {
+            const std::string memory = std::to_string(prefs.getInt(c.name, 0));
+            found = saved ? found + " (" + memory + " in memory, not saved)"
+                          : c.name + " not saved (" + memory + " in memory)";
+        }
+        check(c, saved == c.value, c.name + " = " + std::to_string(c.value), found);
     }
 
     void expectLog(const ScriptCommand& c) {
@@ -341,6 +351,7 @@ private:
 
     Engine& engine_;
     World& world_;
+    FramePlayer& player_;
     Recorder& recorder_;
     std::ostream& err_;
     Autopilot* autopilot_;
@@ -356,21 +367,8 @@ private:
     int failures_ = 0;
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    // A directory opens as a stream that reads as empty: it would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+// Far more than any script a person or a tool writes; typed scripts end at end of input.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 std::string sceneNames(const World& world) {
     std::string names;
@@ -380,14 +378,40 @@ std::string sceneNames(const World& world) {
     return names;
 }
 
+// Headless, a frame is the world advancing.
+class HeadlessFrames final : public FramePlayer {
+public:
+    std::string begin(Engine& engine) override {
+        world_ = &engine.world();
+        return "";
+    }
+    bool frame(double seconds) override {
+        world_->advance(seconds);
+        return true;
+    }
+    std::string end(std::int64_t, std::ostream&) override { return ""; }
+
+private:
+    World* world_ = nullptr;
+};
+
 } // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessFrames frames;
+    return runFixedFrames(options, frames, out, err);
+}
+
+int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream& out,
+                   std::ostream& err) {
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
-        if (!readFile(options.script, text)) {
-            err << "robot-city: cannot read the script " << quoteText(options.script) << "\n";
+        if (std::string problem = readWholeFile(options.script, kMaxScriptBytes, text,
+                                                FileSource::RegularFileOrTerminal);
+            !problem.empty()) {
+            err << "robot-city: the script " << quoteText(options.script) << " " << problem
+                << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
@@ -418,6 +442,13 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";
@@ -431,10 +462,19 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             TraceEvent{world.clock().time,
                        world.clock().frameCount,
                        "log",
-                       {{"level", std::string(line.level == LogLevel::Error ? "error" : "info")},
-                        {"text", line.text}}});
+                       {{"level", std::string(logLevelName(line.level))}, {"text", line.text}}});
     }
 
+    // Declared after the engine, so it runs first on every return below.
+    struct Closer {
+        FramePlayer& player;
+        ~Closer() { player.close(); }
+    } closer{player};
+    if (std::string problem = player.begin(*engine); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitExpectationFailed;
+    }
     if (!world.loadSceneNow(scene)) {
         recorder.close();
         err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
@@ -448,14 +488,25 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.autopilot) {
         autopilot.emplace(world, out, options.seed);
     }
-    Session session(*engine, options, recorder, err, script.has_value(),
+    Session session(*engine, options, player, recorder, err, script.has_value(),
                     autopilot ? &*autopilot : nullptr);
     if (script) {
         session.runScript(*script);
     } else {
         session.runFree();
     }
+    // The run's last save; what it could not save is said on the terminal as well (the log is
+    // not echoed headless).
+    const std::string unsaved = engine->prefs().finish();
     session.report(out);
+    if (!unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
+    if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitUsage;
+    }
     if (autopilot) {
         out << autopilot->summary() << "\n";
     }

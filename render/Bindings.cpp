@@ -1,6 +1,8 @@
 #include "render/Bindings.h"
 
-#include <fstream>
+#include "platform/files/ReadFile.h"
+#include "platform/prefs/Settings.h"
+
 #include <nlohmann/json.hpp>
 
 namespace rc {
@@ -93,11 +95,12 @@ std::map<std::string, std::string> Bindings::keyHints() const {
 Bindings Bindings::load(const std::filesystem::path& settingsFile,
                         std::vector<std::string>& problems) {
     Bindings b = defaults();
-    std::ifstream in(settingsFile);
-    if (!in) {
+    std::string text;
+    // The file is the user's settings, which rc::Settings reads (and reports) too.
+    if (!readWholeFile(settingsFile, Settings::kMaxFileBytes, text).empty()) {
         return b;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         problems.push_back(settingsFile.string() + ": not a JSON object; using the default keys");
         return b;

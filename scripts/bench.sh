@@ -133,8 +133,12 @@ rows = [
     ("autopilot, 5 min of game", fig("AutopilotRun", "realtime_x"), 200, "x real time", False, ""),
     ("preference write, same key (p99)", fig("PreferenceWrite/0", "p99_us"), 1000, "us", True, ""),
     ("preference write, new key (p99)", fig("PreferenceWrite/1", "p99_us"), 1000, "us", True, ""),
-    ("window, busiest level, 1280x720 (fps)", fig("MainSceneWindow", "fps"), 30, "fps", False, ""),
-    ("window, busiest level, slowest frame", fig("MainSceneWindow", "worst_ms"), 50, "ms", True, ""),
+    ("window, busiest level (median fps)", fig("MainSceneWindow", "median_fps"), 60, "fps", False, ""),
+    ("window, busiest level (mean fps)", fig("MainSceneWindow", "fps"), None, "fps", False, ""),
+    ("window, busiest level, slowest frame", fig("MainSceneWindow", "worst_ms"), 33, "ms", True, ""),
+    ("window, busiest level, draw calls a frame", fig("MainSceneWindow", "drawCalls"), None, "", True, ""),
+    ("window, busiest level, triangles a frame", fig("MainSceneWindow", "triangles"), None, "", True, ""),
+    ("sound: mixing a loud fight", fig("MixFightSecond", "realtime_x"), 50, "x real time", False, ""),
 ]
 
 print()

@@ -59,6 +59,7 @@ void LevelManager::MadClick(int i) {
 
 void LevelManager::Reset() {
     ads::showInterstitial(world());
+    game::PrefGroup reset(world());
     for (int n = 1; n <= TotalNumberOfLevels; ++n) {
         game::writePref(world(), keys::level(n), 0);
     }

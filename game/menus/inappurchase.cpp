@@ -55,6 +55,7 @@ void inappurchase::onStart() {
         // A configured index outside the list would show nothing; keep it inside.
         playerIndex = std::clamp(playerIndex, 0, static_cast<int>(_Player.size()) - 1);
         showEntry(playerIndex, true);
+        game::PrefGroup opening(world());
         // The first robot is always owned.
         if (_Player[0].playerObject) {
             game::writePref(world(), _Player[0].playerObject->name(), 1);
@@ -236,6 +237,7 @@ void inappurchase::BuyYes() {
         menus::setActive(watchVideo_pnl, true);
         return;
     }
+    game::PrefGroup purchase(world());
     if (p.playerObject) {
         game::writePref(world(), p.playerObject->name(), 1);
     }

@@ -1,10 +1,12 @@
 #include "game/player/Transformation.h"
 
 #include "game/ads/AdCalls.h"
+#include "game/missiles/SimpleLauncher.h"
 #include "game/state/PrefKeys.h"
 #include "game/world/TrafficSpawnerFollower.h"
 #include "platform/packages/BikeCamera.h"
 #include "platform/packages/FlightCamera.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 
@@ -80,6 +82,10 @@ void Transformation::beginChange(int form) {
         sound_of_transform->play();
     }
     if (anim) {
+        // Which vehicle the robot becomes, for the model to fold into it (and out of it again
+        // on the way back).
+        anim->setBool("isBike", form == 2);
+        anim->setBool("isUFO", form == 1);
         anim->play("Combo_03");
     }
     setJoystickImages(false);
@@ -87,17 +93,35 @@ void Transformation::beginChange(int form) {
 }
 
 void Transformation::park() {
-    // The robot stays active far away; it must neither fall nor wander while it waits.
+    // The robot stays active far away; it must neither fall nor wander nor fire while it waits.
     if (!Robot) {
         return;
     }
     Robot->transform().setPosition(kParkingPosition);
-    if (auto* body = Robot->getComponent<rc::Rigidbody>(); body && !parked_) {
+    if (parked_) {
+        return;
+    }
+    parked_ = true;
+    if (auto* body = Robot->getComponent<rc::Rigidbody>()) {
         // Held in place: no gravity to fall through the empty far side of the map.
         wasKinematic_ = body->isKinematic();
         body->setKinematic(true);
     }
-    parked_ = true;
+    // Its legs would walk it with the vehicle's stick and fall with their own gravity, and
+    // its launchers would answer the vehicle's "Fire1": both rest until the robot is back.
+    std::vector<rc::Behaviour*> idle;
+    for (auto* legs : Robot->getComponentsInChildren<rc::ThirdPersonController>(true)) {
+        idle.push_back(legs);
+    }
+    for (auto* launcher : Robot->getComponentsInChildren<Missiles::SimpleLauncher>(true)) {
+        idle.push_back(launcher);
+    }
+    for (rc::Behaviour* b : idle) {
+        if (b->enabled()) {
+            b->setEnabled(false);
+            resting_.emplace_back(b);
+        }
+    }
 }
 
 void Transformation::unpark() {
@@ -108,6 +132,12 @@ void Transformation::unpark() {
     if (auto* body = Robot ? Robot->getComponent<rc::Rigidbody>() : nullptr) {
         body->setKinematic(wasKinematic_);
     }
+    for (const rc::Ref<rc::Behaviour>& b : resting_) {
+        if (b) {
+            b->setEnabled(true);
+        }
+    }
+    resting_.clear();
 }
 
 void Transformation::RobotToBike() {

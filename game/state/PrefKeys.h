@@ -4,6 +4,7 @@
 // value changes, each read with an explicit default at the point of use.
 
 #include "platform/core/World.h"
+#include "platform/prefs/Preferences.h"
 
 #include <string>
 
@@ -24,6 +25,13 @@ namespace game {
 // Reads a preference; the default when it was never written or no store is running.
 int readPref(rc::World& world, const std::string& key, int defaultValue);
 void writePref(rc::World& world, const std::string& key, int value);
+
+// The writes a component makes in one step, saved together when the group ends: a purchase
+// keeps the robot and the coins, or neither. The keys, values and their order do not change.
+class PrefGroup : public rc::Preferences::Group {
+public:
+    explicit PrefGroup(rc::World& world) : Group(world.system<rc::Preferences>()) {}
+};
 
 // A coin change: a read of "Score" (default 0) and a write of the sum. The balance may go
 // negative; the sum saturates at the 32-bit limits instead of wrapping around.

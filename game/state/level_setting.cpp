@@ -57,6 +57,7 @@ void missionComplete::LevelComplete() {
 }
 
 void LevelManagerFunctions::NextLevelOpen() {
+    game::PrefGroup next(world());
     // A stored INT_MAX stays there rather than wrapping to the lowest level.
     const int current = game::readPref(world(), keys::CurrentLevel, 0);
     game::writePref(world(), keys::CurrentLevel,

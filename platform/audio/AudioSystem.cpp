@@ -35,7 +35,7 @@ VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop
     voiceAt_.emplace(id, voices_.size());
     voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip),
                        Ref<const AudioSource>(source), volumeScale});
-    output_->startVoice(id, clip, v * listenerVolume_, loop);
+    output_->startVoice(id, clip, v * listenerVolume_, loop, source);
     return id;
 }
 
@@ -85,6 +85,7 @@ void AudioSystem::onFrameEnd() {
         }
     }
     voices_.resize(kept);
+    output_->endFrame();
 }
 
 } // namespace rc

@@ -86,6 +86,7 @@ private:
     bool destroying_ = false;
     bool destroyQueued_ = false;
     bool created_ = false;
+    bool creating_ = false; // its components' creation hooks (or its children's) are running
     std::uint64_t sequence_ = 0;
     // Places in the world's creation-order lists: the roots (or the staged roots), the
     // objects by tag and by name.

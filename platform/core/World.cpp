@@ -323,11 +323,14 @@ void World::createAndEnable(GameObject& object) {
     if (!object.activeInHierarchy_ || object.destroying_) {
         return;
     }
+    // Its first creation (not a later activation): a destroy from its hooks now is one
+    // during its own creation.
+    object.creating_ = !object.created_;
     object.created_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!object.activeInHierarchy_) {
-            return;
+            break;
         }
         if (!c.created_ && !c.destroying_) {
             c.created_ = true;
@@ -335,9 +338,26 @@ void World::createAndEnable(GameObject& object) {
         }
         notifyEnabled(c);
     }
-    for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) {
-        createAndEnable(object.transform_.children_[i]->owner_);
+    // A child destroyed while it is created leaves the list at once: walk a copy.
+    if (object.activeInHierarchy_ && !object.transform_.children_.empty()) {
+        for (Transform* child : std::vector<Transform*>(object.transform_.children_)) {
+            createAndEnable(child->owner_);
+        }
     }
+    object.creating_ = false;
+}
+
+bool World::inCreation(const GameObject& object) const {
+    // Committed and active but not created yet: a later part of the tree being created now.
+    if (!object.created_ && object.activeInHierarchy_) {
+        return true;
+    }
+    for (const Transform* t = &object.transform_; t; t = t->parent_) {
+        if (t->owner_.creating_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void World::onAttached(GameObject& object, Component& c) {
@@ -759,6 +779,12 @@ void World::destroy(GameObject& object, double delaySeconds) {
     }
     if (delaySeconds > 0) {
         timedDestroys_.push_back({clock_.time + delaySeconds, Ref<GameObject>(&object), {}});
+    } else if (inCreation(object) && !object.destroying_) {
+        // Destroyed while it is being created (a copy that removes itself on creation): it
+        // goes at once, so it never starts, never runs a step and no lookup finds it. What it
+        // created so far is let go of (onDisable, onDestroy); the rest is never created.
+        teardown(object);
+        tornDown_.push_back(&object);
     } else {
         object.destroyQueued_ = true;
         destroyQueue_.push_back(&object);
@@ -866,6 +892,7 @@ void World::compactLists() {
 
 void World::flushDestruction() {
     std::vector<GameObject*> doomed;
+    doomed.swap(tornDown_);
     std::vector<Component*> doomedComponents;
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<GameObject>> objects;

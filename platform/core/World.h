@@ -129,7 +129,9 @@ public:
     GameObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* instantiate(const TemplateRef& t) { return instantiate(t, Vec3::zero(), Quat::identity()); }
 
-    // Destroys at the end of the frame in which the delay has passed (0: this frame).
+    // Destroys at the end of the frame in which the delay has passed (0: this frame). An
+    // object destroyed without delay while it is being created (from an onCreate or onEnable
+    // of its own tree) goes at once instead and gets no further hook: it never starts.
     void destroy(GameObject& object, double delaySeconds = 0);
     void destroy(Component& component, double delaySeconds = 0);
     // Keeps a root object alive across scene loads.
@@ -277,6 +279,9 @@ private:
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
     void createAndEnable(GameObject& object);
+    // Its creation hooks are running now (on it or a parent), or are still to come in the
+    // commit or activation under way.
+    bool inCreation(const GameObject& object) const;
     void notifyEnabled(Component& component);
     void notifyDisabled(Component& component);
     void updateRunning(Behaviour& b);
@@ -317,6 +322,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<TimedDestroy> timedDestroys_;
+    // Destroyed during their own creation: torn down already, deleted at the next flush.
+    std::vector<GameObject*> tornDown_;
 
     std::vector<SceneEntry> buildList_;
     int activeScene_ = -1;

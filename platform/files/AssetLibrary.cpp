@@ -1,10 +1,10 @@
 #include "platform/files/AssetLibrary.h"
 
 #include "platform/files/FileCompiler.h"
+#include "platform/files/ReadFile.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -53,23 +53,8 @@ bool listFolder(const std::filesystem::path& dir,
 
 bool readWhole(const std::filesystem::path& path, const std::string& label, std::string& out,
                std::string& error) {
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error = label + ": " +
-                (ec ? "cannot be read: " + ec.message() : std::string("larger than 64 MiB"));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = label + ": cannot be opened for reading";
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(size));
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        error = label + ": cannot be read";
+    if (std::string problem = readWholeFile(path, kMaxFileBytes, out); !problem.empty()) {
+        error = label + ": " + problem;
         return false;
     }
     return true;
@@ -90,6 +75,7 @@ struct AssetLibrary::Impl final : files::CompileContext {
     std::weak_ptr<Impl> self;
 
     const Registry& registry() const override { return world.registry(); }
+    void warn(const std::string& message) override { world.log().warning(message); }
     int layerIndex(std::string_view name) const override { return world.layerIndex(name); }
 
     std::shared_ptr<const CompiledFile> instanceTemplate(std::string_view name,

@@ -91,12 +91,19 @@ struct CompiledObject {
     std::vector<Override> overrides;
 };
 
+// What one file may stage, its template instances' objects included: a template that places
+// another twice, twenty deep, would build two million objects and never finish loading.
+inline constexpr int kMaxTemplateNesting = 32;
+inline constexpr std::size_t kMaxStagedObjects = 1'000'000;
+
 struct CompiledFile {
     std::string label;
     std::vector<CompiledObject> objects; // parents before children
     std::vector<int> roots;              // a template has exactly one
     int componentCount = 0;
     int instanceCount = 0;
+    std::size_t stagedObjects = 0; // objects one staging creates, instances' objects included
+    int nesting = 0;               // templates inside templates: 0 when it places none
     std::unordered_map<std::string, int> ids;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/files/FileCompiler.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +88,13 @@ std::string found(const Json& j) {
     default:
         return "a value";
     }
+}
+
+// A number in its shortest text: 10, 2.5, 0.001.
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
 }
 
 std::string oneOf(const std::vector<std::string>& names) {
@@ -402,6 +410,15 @@ private:
         return fail(where, what + ", found " + found(got));
     }
 
+    // A value no editor would give the field is kept, and said.
+    void checkRange(const FieldDescriptor& d, double v, const std::string& where) {
+        if (d.range && !d.range->contains(v)) {
+            context_.warn(file_->label + ": " + at(where) + ": " + number(v) +
+                          " is outside the range " + number(d.range->min) + " to " +
+                          number(d.range->max) + " that the editor allows");
+        }
+    }
+
     bool onlyKeys(const Json& obj, const std::string& where,
                   std::initializer_list<const char*> allowed) {
         for (const auto& [key, value] : obj.items()) {
@@ -552,7 +569,15 @@ private:
             if (!o.instanceOf)
                 return fail(tw, why);
             o.instanceSlot = file_->instanceCount++;
+            file_->nesting = std::max(file_->nesting, o.instanceOf->nesting + 1);
+            if (file_->nesting > kMaxTemplateNesting) {
+                return fail(tw, "templates nest " + std::to_string(file_->nesting) +
+                                    " deep here, more than " +
+                                    std::to_string(kMaxTemplateNesting));
+            }
+            file_->stagedObjects += o.instanceOf->stagedObjects;
         } else {
+            ++file_->stagedObjects;
             if (!o.props.name)
                 o.props.name = o.id.empty() ? std::string("GameObject") : o.id;
             if (const Json* comps = find(entry, "components")) {
@@ -570,6 +595,10 @@ private:
             file_->componentCount += static_cast<int>(o.components.size());
         }
 
+        if (file_->stagedObjects > kMaxStagedObjects) {
+            return fail(where, "the file stages more than " + std::to_string(kMaxStagedObjects) +
+                                   " objects by here, its templates' included");
+        }
         const int index = static_cast<int>(file_->objects.size());
         if (parent < 0)
             file_->roots.push_back(index);
@@ -780,12 +809,14 @@ private:
                            : expected("an integer");
             }
             c.value = n;
+            checkRange(d, static_cast<double>(n), where);
             return true;
         }
         case FieldKind::Float:
             if (!j.is_number())
                 return expected("a number");
             c.value = j.get<double>();
+            checkRange(d, j.get<double>(), where);
             return true;
         case FieldKind::Text:
             if (!j.is_string())

@@ -11,11 +11,14 @@ PreferenceLoad MemoryPreferenceStore::load() {
     return result;
 }
 
-PreferenceWrite MemoryPreferenceStore::write(const std::string& key, std::int32_t value) {
+PreferenceWrite MemoryPreferenceStore::write(const PreferenceEntries& entries) {
     if (failing_) {
         return {false, "memory store: writing is switched off"};
     }
-    entries_[key] = value;
+    for (const auto& [key, value] : entries) {
+        entries_[key] = value;
+    }
+    lastWrite_ = entries;
     ++writes_;
     return {true, {}};
 }

@@ -16,17 +16,20 @@ public:
 
     PreferenceLoad load() override;
     bool isOpen() const override { return !failing_; }
-    PreferenceWrite write(const std::string& key, std::int32_t value) override;
+    PreferenceWrite write(const PreferenceEntries& entries) override;
 
     // While set, load() reports an error and write() fails, like a read-only directory.
     void setFailing(bool failing) { failing_ = failing; }
     const std::map<std::string, std::int32_t>& entries() const { return entries_; }
+    // Transactions taken, and the entries of the last one in their order.
     int writeCount() const { return writes_; }
+    const PreferenceEntries& lastWrite() const { return lastWrite_; }
 
 private:
     std::map<std::string, std::int32_t> entries_;
     bool failing_ = false;
     int writes_ = 0;
+    PreferenceEntries lastWrite_;
 };
 
 } // namespace rc

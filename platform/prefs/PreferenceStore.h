@@ -9,8 +9,13 @@
 
 namespace rc {
 
+using PreferenceEntries = std::vector<std::pair<std::string, std::int32_t>>;
+
 struct PreferenceLoad {
-    std::vector<std::pair<std::string, std::int32_t>> entries;
+    PreferenceEntries entries;
+    // Values the store found but holds nowhere yet (rows salvaged from a damaged store while a
+    // fresh one could not be made): the caller saves them with its next write.
+    PreferenceEntries unsaved;
     // Things found and dealt with on the way, one log line each: a damaged file moved aside,
     // a stored value that is not a 32-bit integer and was skipped.
     std::vector<std::string> repairs;
@@ -29,12 +34,19 @@ public:
     virtual ~PreferenceStore() = default;
 
     // Opens the store when it is not open yet and returns every entry. May be called again
-    // after a failure; a store that is already open just reads again.
+    // after a failure.
     [[nodiscard]] virtual PreferenceLoad load() = 0;
     // True while writes can be attempted (load() opened the store for writing).
     virtual bool isOpen() const = 0;
-    // Stores one entry. When ok is returned the entry survives the process being killed.
-    [[nodiscard]] virtual PreferenceWrite write(const std::string& key, std::int32_t value) = 0;
+    // Stores the entries, in order, as one transaction: once ok is returned all of them survive
+    // the process being killed; when it fails none of them was stored.
+    [[nodiscard]] virtual PreferenceWrite write(const PreferenceEntries& entries) = 0;
+    // Folds the recent writes into the store file, at a moment when a pause costs play nothing
+    // (a scene load). Nothing is lost when it cannot be done.
+    virtual void checkpoint() {}
+    // Opened without write access on purpose (the player asked for it): the writes of the run
+    // stay in memory, and that is not a failure.
+    virtual bool readOnly() const { return false; }
 };
 
 } // namespace rc

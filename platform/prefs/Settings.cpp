@@ -1,11 +1,10 @@
 #include "platform/prefs/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/files/ReadFile.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 namespace rc {
@@ -89,20 +88,17 @@ Settings::Settings(const std::filesystem::path& assetFile, const std::filesystem
 
 void Settings::loadFile(const std::filesystem::path& file, bool required) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         if (required) {
             log_.error("settings: " + file.string() + " not found");
         }
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        log_.error("settings: cannot read " + file.string());
+    std::string text;
+    if (std::string problem = readWholeFile(file, kMaxFileBytes, text); !problem.empty()) {
+        log_.error("settings: " + file.string() + " " + problem + "; its settings are ignored");
         return;
     }
-    const std::string text = buffer.str();
 
     Json root;
     try {

@@ -20,8 +20,9 @@
 //   ads.videoGameId                  second (video) network's game id
 //   ads.rewardKey, ads.rewardAmount  preference key and amount credited by the rewarded video
 //
-// A file that cannot be parsed is a log error naming the file, line and column; the other file
-// still applies. A missing asset file is an error; a missing user file is normal.
+// A file that cannot be parsed, or read (too large, not a regular file), is a log error naming the
+// file (and the line and column); the other file still applies. A missing asset file is an
+// error; a missing user file is normal.
 
 #include "platform/core/World.h"
 
@@ -36,6 +37,10 @@ class Log;
 
 class Settings : public WorldSystem {
 public:
+    // A settings file is a few hundred bytes; one past this is not read (nor is anything but a
+    // regular file: a FIFO would hold the game's start forever).
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     Settings(const std::filesystem::path& assetFile, const std::filesystem::path& userFile,
              Log& log);
 

@@ -1,13 +1,14 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
-#include <array>
-#include <cctype>
+#include "platform/files/ReadFile.h"
+#include "platform/prefs/StoreFile.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <sqlite3.h>
 #include <system_error>
 #include <unistd.h>
@@ -18,32 +19,49 @@ namespace rc {
 
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* stamp = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* selectAll = nullptr;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(selectAll);
+        for (sqlite3_stmt* s : {begin, upsert, stamp, commit, rollback, selectAll}) {
+            sqlite3_finalize(s);
+        }
         sqlite3_close(db);
     }
 };
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS preferences ("
-                                "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL"
-                                ") WITHOUT ROWID";
+constexpr std::int32_t kApplicationId = 0x52437479; // "RCty"
+constexpr int kFormat = 1;
+// Far beyond what a store of integers, or the log of one scene's writes, grows to.
+constexpr std::size_t kMaxStoreBytes = 64u << 20;
+constexpr std::size_t kMaxLogBytes = 256u << 20;
+
+// Makes a store of the game's in an empty database, or completes one saved before stores had a
+// stamp. Like every transaction of the game's, it moves the stamp on.
+const std::string kMakeStore =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS store (id INTEGER NOT NULL, generation INTEGER NOT NULL);"
+    "INSERT INTO store SELECT random(), 0 WHERE NOT EXISTS (SELECT 1 FROM store);"
+    "PRAGMA application_id = " +
+    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kFormat) +
+    ";"
+    "UPDATE store SET generation = generation + 1;";
 constexpr const char* kUpsert = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kMoveStamp = "UPDATE store SET generation = generation + 1";
 constexpr const char* kSelectAll = "SELECT key, value FROM preferences";
 
-// The companions SQLite keeps beside the store file.
-constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
-
-fs::path companion(const fs::path& file, const char* suffix) {
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
     fs::path p = file;
     p += suffix;
     return p;
@@ -57,21 +75,12 @@ std::string quoted(const fs::path& p) {
     return text;
 }
 
-std::uint32_t bigEndian(const unsigned char* p, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-        v = (v << 8) | p[i];
+std::string quotedList(const std::vector<fs::path>& paths) {
+    std::string text;
+    for (const fs::path& p : paths) {
+        text += (text.empty() ? "" : ", ") + quoted(p);
     }
-    return v;
-}
-
-// Reads up to n bytes from the start of a file; fewer when it is shorter.
-std::string readPrefix(const fs::path& p, std::size_t n) {
-    std::ifstream in(p, std::ios::binary);
-    std::string bytes(n, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(n));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return text;
 }
 
 std::string timestamp() {
@@ -83,162 +92,78 @@ std::string timestamp() {
     return text;
 }
 
-// Renames from to "<from>.damaged-<stamp>" (with "-1", "-2", ... when taken). Never replaces
-// an existing file: RENAME_NOREPLACE where the file system has it, a check before otherwise.
-bool moveAside(const fs::path& from, const std::string& stamp, fs::path& to, std::string& error) {
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool regular(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+// The companions SQLite keeps beside a store file, by their suffix.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Renames from to `to` unless `to` is taken: RENAME_NOREPLACE where the file system has it, a
+// check before otherwise.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (present(to)) {
+        return EEXIST;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Moves files aside, untouched: each to the name `aside` makes from it and a tag, the tag being
+// "<what>-<timestamp>" with "-1", "-2", ... added until no name of the set is taken.
+using AsideName = fs::path (*)(const fs::path& store, const fs::path& file, const std::string& tag);
+
+bool moveAside(const fs::path& store, const std::vector<fs::path>& files, AsideName aside,
+               const std::string& what, std::vector<fs::path>& moved, std::string& error) {
+    const std::string stamp = what + "-" + timestamp();
     for (int n = 0; n < 1000; ++n) {
-        to = from;
-        to += ".damaged-";
-        to += stamp;
-        if (n > 0) {
-            to += '-';
-            to += std::to_string(n);
+        const std::string tag = n == 0 ? stamp : stamp + "-" + std::to_string(n);
+        bool free = true;
+        for (const fs::path& f : files) {
+            free = free && !present(aside(store, f, tag));
         }
-        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            return true;
-        }
-        if (errno == EEXIST) {
+        if (!free) {
             continue;
         }
-        if (errno == EINVAL || errno == ENOSYS) {
-            std::error_code ec;
-            if (fs::exists(to, ec)) {
-                continue;
+        moved.clear();
+        for (const fs::path& f : files) {
+            const fs::path to = aside(store, f, tag);
+            if (int failed = renameNoReplace(f, to); failed != 0) {
+                error = quoted(f) + " cannot be moved aside (" + std::strerror(failed) + ")";
+                return false;
             }
-            if (std::rename(from.c_str(), to.c_str()) == 0) {
-                return true;
-            }
+            moved.push_back(to);
         }
-        error = std::strerror(errno);
-        return false;
+        return true;
     }
-    error = "too many earlier damaged copies";
+    error = "too many earlier copies beside " + quoted(store);
     return false;
 }
 
-struct Inspection {
-    std::string damaged;          // why the store file itself cannot be trusted
-    std::vector<fs::path> strays; // companions that do not belong to it
-    std::string strayReason;
-};
-
-// Looks at the store file and its companions before SQLite touches them: SQLite would happily
-// replay a foreign -wal or roll back a foreign -journal into our file.
-Inspection inspect(const fs::path& file) {
-    Inspection result;
-    std::error_code ec;
-    fs::file_status status = fs::symlink_status(file, ec);
-    bool present = fs::exists(status);
-    bool empty = true;
-    std::uint32_t pageSize = 0;
-    bool walMode = false;
-    if (present && fs::is_directory(status)) {
-        result.damaged = "is a directory, not a store";
-        return result;
-    }
-    if (present && !fs::is_regular_file(status)) {
-        result.damaged = "is not a regular file";
-        return result;
-    }
-    if (present) {
-        std::uintmax_t size = fs::file_size(file, ec);
-        if (ec) {
-            result.damaged = "cannot be examined (" + ec.message() + ")";
-            return result;
-        }
-        empty = size == 0;
-        if (!empty) {
-            std::string head = readPrefix(file, 100);
-            const auto* h = reinterpret_cast<const unsigned char*>(head.data());
-            if (head.size() < 100) {
-                result.damaged = "is too short to be a store (" + std::to_string(size) + " bytes)";
-                return result;
-            }
-            if (std::memcmp(head.data(), "SQLite format 3", 16) != 0) {
-                result.damaged = "is not an SQLite database";
-                return result;
-            }
-            pageSize = bigEndian(h + 16, 2);
-            if (pageSize == 1) {
-                pageSize = 65536;
-            }
-            if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
-                result.damaged = "has an invalid page size";
-                return result;
-            }
-            std::uint32_t pages = bigEndian(h + 28, 4);
-            bool pagesValid = bigEndian(h + 92, 4) == bigEndian(h + 24, 4);
-            // A checkpoint cut short (a full disk) leaves the file shorter than its header says
-            // while the -wal still holds every page; SQLite recovers that, and its quick check
-            // still catches a store that is really torn.
-            std::uintmax_t walSize = fs::file_size(companion(file, "-wal"), ec);
-            bool walHoldsPages = !ec && walSize >= 32 + 24 + std::uintmax_t{pageSize};
-            if (!walHoldsPages &&
-                (size % pageSize != 0 || (pagesValid && size < std::uintmax_t{pages} * pageSize))) {
-                result.damaged = "is truncated (" + std::to_string(size) + " bytes)";
-                return result;
-            }
-            walMode = h[18] == 2;
-        }
-    }
-
-    fs::path wal = companion(file, "-wal");
-    fs::path shm = companion(file, "-shm");
-    fs::path journal = companion(file, "-journal");
-    // SQLite gives -wal and -shm the store's permissions when it creates them; ones created
-    // while the store was write-protected stay so after it is writable again, and would make
-    // every write fail. They are ours: give them the store's permissions back.
-    if (access(file.c_str(), W_OK) == 0) {
-        for (const fs::path& p : {wal, shm}) {
-            if (fs::is_regular_file(fs::symlink_status(p, ec)) && access(p.c_str(), W_OK) != 0) {
-                fs::permissions(p, fs::status(file, ec).permissions(), ec);
-            }
-        }
-    }
-    bool hasWal = fs::exists(fs::symlink_status(wal, ec));
-    bool hasShm = fs::exists(fs::symlink_status(shm, ec));
-    bool hasJournal = fs::exists(fs::symlink_status(journal, ec));
-    auto stray = [&](std::string reason) {
-        result.strayReason = std::move(reason);
-        for (const fs::path& p : {wal, shm, journal}) {
-            if (fs::exists(fs::symlink_status(p, ec))) {
-                result.strays.push_back(p);
-            }
-        }
-    };
-    if (empty) {
-        if (hasWal || hasShm || hasJournal) {
-            stray("journal files left without a store");
-        }
-        return result;
-    }
-    if (hasJournal && walMode) {
-        stray("a rollback journal, which cannot belong to a WAL store");
-        return result;
-    }
-    if (hasWal) {
-        if (!walMode) {
-            stray("a WAL file, but the store is not in WAL mode");
-            return result;
-        }
-        if (!fs::is_regular_file(fs::symlink_status(wal, ec))) {
-            stray("a WAL that is not a regular file");
-            return result;
-        }
-        std::string head = readPrefix(wal, 32);
-        if (!head.empty()) {
-            const auto* h = reinterpret_cast<const unsigned char*>(head.data());
-            std::uint32_t magic = head.size() == 32 ? bigEndian(h, 4) : 0;
-            if ((magic != 0x377f0682 && magic != 0x377f0683) || bigEndian(h + 8, 4) != pageSize) {
-                stray("a WAL written for another database");
-                return result;
-            }
-        }
-    }
-    return result;
+// A stray companion on its own: prefs.sqlite-wal.stray-<stamp>.
+fs::path strayName(const fs::path&, const fs::path& file, const std::string& tag) {
+    return withSuffix(file, "." + tag);
 }
 
-enum class Verdict { Open, Damaged, Unavailable };
+// A damaged store keeps its companions beside it, so that the set opens as it was found:
+// prefs.sqlite.damaged-<stamp> and prefs.sqlite.damaged-<stamp>-wal.
+fs::path damagedName(const fs::path& store, const fs::path& file, const std::string& tag) {
+    const fs::path base = withSuffix(store, "." + tag);
+    const std::string name = file.filename().string();
+    const std::string storeName = store.filename().string();
+    return withSuffix(base, name.substr(storeName.size()));
+}
 
 std::string describe(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -250,12 +175,6 @@ std::string describe(sqlite3* db, int rc) {
         }
     }
     return text;
-}
-
-Verdict classify(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Verdict::Damaged
-                                                                 : Verdict::Unavailable;
 }
 
 // Runs sql and keeps the first column of its first row in first (when asked).
@@ -274,6 +193,13 @@ int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
         seen = true;
     }
     sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// One step of a prepared statement that returns no rows, ready to run again.
+int stepOnce(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -296,195 +222,330 @@ int readAll(sqlite3_stmt* select, PreferenceLoad& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// The URI for opening file read-only without locking or a WAL (a read-only directory where
-// SQLite cannot create its shared-memory file).
-std::string immutableUri(const fs::path& file) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : fs::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
-}
+// ---- judging a store in memory ----
 
-// Best effort when the store cannot be opened for writing: what is in it still counts.
-void readWithoutWriting(const fs::path& file, PreferenceLoad& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0) {
-        return;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        SqlitePreferenceStore::Connection c;
-        std::string name = pass == 0 ? file.string() : immutableUri(file);
-        int flags = SQLITE_OPEN_READONLY | (pass == 0 ? 0 : SQLITE_OPEN_URI);
-        if (sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(c.db, kSelectAll, -1, &c.selectAll, nullptr) != SQLITE_OK) {
-            continue;
-        }
-        PreferenceLoad read;
-        if (readAll(c.selectAll, read) == SQLITE_OK) {
-            out.entries = std::move(read.entries);
-            out.repairs.insert(out.repairs.end(), read.repairs.begin(), read.repairs.end());
-            return;
-        }
-    }
-}
-
-} // namespace
-
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {}
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::inDirectory(const fs::path& dir) {
-    return std::make_unique<SqlitePreferenceStore>(dir / kFileName);
-}
-
-bool SqlitePreferenceStore::isOpen() const {
-    return db_ != nullptr;
-}
-
-namespace {
-
-struct Opened {
-    Verdict verdict = Verdict::Unavailable;
-    std::string why;
+enum class Verdict {
+    Sound,
+    Damaged, // a store of the game's that does not read whole: salvaged
+    Foreign, // not a store of the game's at all: moved aside as it is
+    Newer,   // written by a later version of the game: read, never changed
 };
 
-Opened openConnection(const fs::path& file, SqlitePreferenceStore::Connection& c,
-                      PreferenceLoad& out) {
-    int rc =
-        sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
+struct Judgement {
+    Verdict verdict = Verdict::Sound;
+    std::string why; // a phrase after the file's name
+    PreferenceLoad read;
+};
+
+// Reads a store image as SQLite would read the file with its log, without opening either: the
+// bytes are handed to SQLite as an in-memory, read-only database.
+Judgement judge(storefile::Image& image) {
+    Judgement j;
+    sqlite3* db = nullptr;
+    auto fail = [&](Verdict v, std::string why) {
+        j.verdict = v;
+        j.why = std::move(why);
+        j.read = {};
+    };
+    int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(image.bytes.data()),
+                                 static_cast<sqlite3_int64>(image.bytes.size()),
+                                 static_cast<sqlite3_int64>(image.bytes.size()),
+                                 SQLITE_DESERIALIZE_READONLY);
     }
-    // SQLite quietly opens a write-protected file read-only; every write would then fail.
-    // Stopping here, before anything is read, also keeps it from creating -wal and -shm files.
+    std::string applicationId;
+    std::string format;
+    std::string check;
+    if (rc == SQLITE_OK) {
+        rc = run(db, "PRAGMA application_id", &applicationId);
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db, "PRAGMA user_version", &format);
+    }
+    if (rc != SQLITE_OK) {
+        fail(Verdict::Damaged, "is damaged (" + describe(db, rc) + ")");
+    } else if (applicationId != "0" && applicationId != std::to_string(kApplicationId)) {
+        fail(Verdict::Foreign, "is not a store of robot-city's (its application id is " +
+                                   applicationId + ")");
+    } else if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK || check != "ok") {
+        fail(Verdict::Damaged,
+             "fails SQLite's quick check (" + (rc != SQLITE_OK ? describe(db, rc) : check) + ")");
+    } else {
+        sqlite3_stmt* select = nullptr;
+        rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+        if (rc != SQLITE_OK) {
+            // A database without the table, or with one of another shape.
+            fail(applicationId == "0" ? Verdict::Foreign : Verdict::Damaged,
+                 "is not a preference store (" + describe(db, rc) + ")");
+        } else if ((rc = readAll(select, j.read)) != SQLITE_OK) {
+            fail(Verdict::Damaged, "is damaged (" + describe(db, rc) + ")");
+        }
+        sqlite3_finalize(select);
+        if (j.verdict == Verdict::Sound && std::atoll(format.c_str()) > kFormat) {
+            j.verdict = Verdict::Newer; // its rows still read as ours do
+            j.why = "was saved by a later version of robot-city (format " + format +
+                    "); this version only reads it";
+        }
+    }
+    sqlite3_close(db);
+    return j;
+}
+
+// What a store file's first bytes say against it; empty when they could start a store.
+std::string headerProblem(const std::string& bytes) {
+    if (bytes.empty()) {
+        return "is empty (0 bytes)";
+    }
+    if (bytes.size() < 100) {
+        return "is too short to be a store (" + std::to_string(bytes.size()) + " bytes)";
+    }
+    if (bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) {
+        return "is not an SQLite database";
+    }
+    if (storefile::pageSize(bytes) == 0) {
+        return "has an invalid page size";
+    }
+    return {};
+}
+
+// Why the store cannot be written; empty when it can.
+std::string writeBlocker(const fs::path& file) {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(dir.c_str(), W_OK) != 0) {
+        return errno == EROFS ? "the disk is read-only"
+                              : "the directory " + quoted(dir) + " cannot be written (" +
+                                    std::strerror(errno) + ")";
+    }
+    if (present(file) && access(file.c_str(), W_OK) != 0) {
+        return errno == EROFS ? "the disk is read-only" : "the file is read-only";
+    }
+    return {};
+}
+
+// Opens a store file for writing, its content judged sound just before, and reads it.
+std::string openWritable(const fs::path& file, SqlitePreferenceStore::Connection& c,
+                         PreferenceLoad& out) {
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        return describe(c.db, rc);
+    }
     if (sqlite3_db_readonly(c.db, "main") == 1) {
-        return {Verdict::Unavailable, "the file is read-only"};
+        return "the file is read-only";
     }
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, 2000);
 
     // Durability trade-off. In WAL mode with synchronous=NORMAL a commit is a write() into the
-    // -wal file without an fsync: once setInt returns, the change is in the kernel and survives
+    // -wal file without an fsync: once write() returns, the change is in the kernel and survives
     // the process being killed or crashing. A power loss or OS crash may drop the last commits
     // (the WAL is synced at checkpoints), but WAL frames are checksummed, so the store never
-    // comes back torn. Full fsync per write would cost milliseconds on phones' flash.
+    // comes back torn. Full fsync per write would cost milliseconds on phones' flash. The log is
+    // folded into the file at scene loads (checkpoint()), never by a write in the middle of
+    // play; freed pages are zeroed so that salvage never takes an old row for a live one.
     std::string mode;
     rc = run(c.db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
+        return describe(c.db, rc);
     }
     if (mode != "wal") {
-        return {Verdict::Unavailable, "cannot switch the store to WAL mode (it stays in \"" + mode +
-                                          "\"); the directory is probably read-only"};
+        return "cannot switch the store to WAL mode (it stays in \"" + mode + "\")";
     }
-    rc = run(c.db, "PRAGMA synchronous=NORMAL");
+    for (const char* setting :
+         {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0", "PRAGMA secure_delete=ON"}) {
+        if ((rc = run(c.db, setting)) != SQLITE_OK) {
+            return describe(c.db, rc);
+        }
+    }
+    std::string stamped;
+    rc = run(c.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'store'", &stamped);
+    if (rc == SQLITE_OK && stamped == "0") {
+        // Saved before stores had a stamp.
+        rc = sqlite3_exec(c.db, ("BEGIN IMMEDIATE;" + kMakeStore + "COMMIT").c_str(), nullptr,
+                          nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
+        return describe(c.db, rc);
     }
-
-    std::string check;
-    rc = run(c.db, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
-    }
-    if (check != "ok") {
-        return {Verdict::Damaged, "fails SQLite's quick check (" + check + ")"};
-    }
-
-    rc = run(c.db, kSchema);
-    if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
-    }
-    // Kept prepared for the connection's life: a write is one bind and one step.
-    for (auto [sql, stmt] : {std::pair{kUpsert, &c.upsert}, std::pair{kSelectAll, &c.selectAll}}) {
+    // Kept prepared for the connection's life: a write is a few binds and steps.
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"BEGIN IMMEDIATE", &c.begin}, {kUpsert, &c.upsert},       {kMoveStamp, &c.stamp},
+        {"COMMIT", &c.commit},         {"ROLLBACK", &c.rollback}, {kSelectAll, &c.selectAll}};
+    for (auto [sql, stmt] : statements) {
         rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
         if (rc != SQLITE_OK) {
-            // A database with a "preferences" table of some other shape is not ours.
-            Verdict v = (rc & 0xff) == SQLITE_ERROR ? Verdict::Damaged : classify(rc);
-            std::string why = describe(c.db, rc);
-            return {v, v == Verdict::Damaged ? "is not a preference store (" + why + ")" : why};
+            return describe(c.db, rc);
         }
     }
     PreferenceLoad read;
     rc = readAll(c.selectAll, read);
     if (rc != SQLITE_OK) {
-        return {classify(rc), describe(c.db, rc)};
+        return describe(c.db, rc);
     }
     out.entries = std::move(read.entries);
     out.repairs.insert(out.repairs.end(), read.repairs.begin(), read.repairs.end());
-    return {Verdict::Open, {}};
+    return {};
 }
 
-// Moves every present path aside; false (with out.error set) when one cannot be moved.
-bool setAside(const std::vector<fs::path>& paths, const std::string& stamp, const std::string& what,
-              PreferenceLoad& out) {
-    for (const fs::path& p : paths) {
-        fs::path to;
-        std::string error;
-        if (!moveAside(p, stamp, to, error)) {
-            out.error = what + ", and " + quoted(p) + " cannot be moved aside (" + error +
-                        "); leaving it untouched";
-            return false;
-        }
-        out.repairs.push_back(what + "; moved " + quoted(p) + " aside to " + quoted(to));
-    }
-    return true;
+// A new store is made under a temporary name, with its first entries, and renamed into place
+// once complete. Killed half-way, it leaves only that temporary file and its companions, which
+// the next start removes.
+fs::path creationName(const fs::path& file) {
+    return withSuffix(file, ".creating");
 }
-
-std::vector<fs::path> storeAndCompanions(const fs::path& file) {
-    std::vector<fs::path> paths;
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec))) {
-        paths.push_back(file);
-    }
-    for (const char* suffix : kCompanions) {
-        fs::path p = companion(file, suffix);
-        if (fs::exists(fs::symlink_status(p, ec))) {
-            paths.push_back(p);
-        }
-    }
-    return paths;
-}
-
-// A new store is made under a temporary name and renamed into place once it is complete
-// (WAL mode and the schema written). Killed half-way, it leaves only that temporary file and
-// its journal, which hold nothing anyone wrote: the next start removes them.
-fs::path creationName(const fs::path& file) { return companion(file, ".creating"); }
 
 void removeInterruptedCreation(const fs::path& file) {
     std::error_code ec;
-    fs::path temp = creationName(file);
+    const fs::path temp = creationName(file);
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        fs::remove(companion(temp, suffix), ec);
+        fs::remove(withSuffix(temp, suffix), ec);
     }
 }
 
-void createAtomically(const fs::path& file) {
-    fs::path temp = creationName(file);
+// Empty when the store is in place; otherwise why it could not be made.
+std::string createStore(const fs::path& file, const PreferenceEntries& entries) {
+    const fs::path temp = creationName(file);
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-              run(db, "PRAGMA journal_mode=WAL") == SQLITE_OK && run(db, kSchema) == SQLITE_OK;
-    // Closing the last connection checkpoints the WAL into the file and removes it.
-    ok = sqlite3_close(db) == SQLITE_OK && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temp, file, ec);
+    sqlite3_stmt* upsert = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        rc = run(db, "PRAGMA journal_mode=WAL");
     }
-    if (!ok || ec) {
-        // Left for the normal open, which reports why the directory cannot hold a store.
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, ("BEGIN IMMEDIATE;" + kMakeStore).c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
+    }
+    for (auto it = entries.begin(); rc == SQLITE_OK && it != entries.end(); ++it) {
+        sqlite3_bind_text(upsert, 1, it->first.data(), static_cast<int>(it->first.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, it->second);
+        rc = stepOnce(upsert);
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db, "COMMIT");
+    }
+    std::string why = rc == SQLITE_OK ? "" : describe(db, rc);
+    sqlite3_finalize(upsert);
+    // Closing the last connection checkpoints the WAL into the file and removes it.
+    if (sqlite3_close(db) != SQLITE_OK && why.empty()) {
+        why = "cannot close " + quoted(temp);
+    }
+    std::error_code ec;
+    if (why.empty()) {
+        fs::rename(temp, file, ec);
+        why = ec ? "cannot rename " + quoted(temp) + " (" + ec.message() + ")" : "";
+    }
+    if (!why.empty()) {
         removeInterruptedCreation(file);
     }
+    return why;
+}
+
+// The store file and its log as found, before anything opened them.
+struct Found {
+    bool store = false;
+    std::string unreadable; // why the file cannot even be read: not damage, nothing is moved
+    std::string damage;     // why the file cannot be a store
+    std::string bytes;
+    std::string log; // the -wal, when it continues the file
+    std::vector<fs::path> companions;
+    std::vector<fs::path> strays;      // companions that do not belong to the file
+    std::vector<std::string> strayWhy; // one phrase per reason
+};
+
+Found look(const fs::path& file) {
+    Found f;
+    for (const char* suffix : kCompanions) {
+        if (present(withSuffix(file, suffix))) {
+            f.companions.push_back(withSuffix(file, suffix));
+        }
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    f.store = fs::exists(status);
+    if (!f.store) {
+        if (!f.companions.empty()) {
+            f.strays = f.companions;
+            f.strayWhy.push_back("companion files without a store");
+        }
+        return f;
+    }
+    if (fs::is_directory(status)) {
+        f.damage = "is a directory, not a store";
+        return f;
+    }
+    if (!fs::is_regular_file(status)) {
+        f.damage = "is not a regular file";
+        return f;
+    }
+    if (access(file.c_str(), R_OK) != 0) {
+        f.unreadable = std::string("cannot be read (") + std::strerror(errno) + ")";
+        return f;
+    }
+    if (std::string why = readWholeFile(file, kMaxStoreBytes, f.bytes); !why.empty()) {
+        f.damage = why;
+        return f;
+    }
+    f.damage = headerProblem(f.bytes);
+
+    const fs::path wal = withSuffix(file, "-wal");
+    const fs::path shm = withSuffix(file, "-shm");
+    const fs::path journal = withSuffix(file, "-journal");
+    if (present(wal)) {
+        std::string bytes;
+        std::string mismatch = readWholeFile(wal, kMaxLogBytes, bytes);
+        if (mismatch.empty() && f.damage.empty()) {
+            mismatch = storefile::logMismatch(f.bytes, bytes);
+        }
+        if (mismatch.empty()) {
+            f.log = std::move(bytes);
+        } else if (f.damage.empty()) {
+            f.strays.push_back(wal);
+            f.strayWhy.push_back("a write-ahead log that " + mismatch);
+            if (present(shm)) {
+                f.strays.push_back(shm); // the index of that log
+            }
+        }
+    } else if (present(shm) && f.damage.empty()) {
+        f.strays.push_back(shm);
+        f.strayWhy.push_back("a -shm index without its write-ahead log");
+    }
+    if (present(shm) && !regular(shm) && f.damage.empty() && f.strays.empty()) {
+        f.strays.push_back(shm);
+        f.strayWhy.push_back("a -shm index that is not a regular file");
+    }
+    if (present(journal) && f.damage.empty()) {
+        f.strays.push_back(journal);
+        f.strayWhy.push_back("a rollback journal, which the game's stores never have");
+    }
+    return f;
+}
+
+std::string joined(const std::vector<std::string>& phrases) {
+    std::string text;
+    for (const std::string& p : phrases) {
+        text += (text.empty() ? "" : " and ") + p;
+    }
+    return text;
 }
 
 } // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, Access access)
+    : file_(std::move(file)), access_(access) {}
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::inDirectory(const fs::path& dir,
+                                                                          Access access) {
+    return std::make_unique<SqlitePreferenceStore>(dir / kFileName, access);
+}
+
+bool SqlitePreferenceStore::isOpen() const {
+    return db_ != nullptr;
+}
 
 PreferenceLoad SqlitePreferenceStore::load() {
     PreferenceLoad out;
@@ -497,68 +558,143 @@ PreferenceLoad SqlitePreferenceStore::load() {
         return out;
     }
 
-    const std::string stamp = timestamp();
-    removeInterruptedCreation(file_);
-    Inspection found = inspect(file_);
-    if (!found.damaged.empty()) {
-        if (!setAside(storeAndCompanions(file_), stamp,
-                      "the store " + quoted(file_) + " " + found.damaged, out)) {
+    const std::string blocker =
+        access_ == Access::ReadOnly ? "this run only reads the saves" : writeBlocker(file_);
+    const bool writable = blocker.empty();
+    if (writable) {
+        removeInterruptedCreation(file_);
+    }
+    Found found = look(file_);
+    if (!found.unreadable.empty()) {
+        out.error = quoted(file_) + " " + found.unreadable;
+        return out;
+    }
+    if (!found.strays.empty() && writable) {
+        std::vector<fs::path> moved;
+        std::string error;
+        const std::string what = quoted(file_) + ": found " + joined(found.strayWhy);
+        if (!moveAside(file_, found.strays, strayName, "stray", moved, error)) {
+            out.error = what + ", and " + error;
             return out;
         }
-        out.repairs.push_back("starting a fresh store at " + quoted(file_));
-    } else if (!found.strays.empty()) {
-        if (!setAside(found.strays, stamp, quoted(file_) + ": found " + found.strayReason, out)) {
-            return out;
-        }
+        out.repairs.push_back(what + "; moved " + quotedList(found.strays) + " aside to " +
+                              quotedList(moved) +
+                              (found.store ? ", untouched; the store opens as it was"
+                                           : ", untouched; starting a new store"));
     }
 
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(file_, ec))) {
-            createAtomically(file_);
+    storefile::Image image = storefile::applyLog(found.bytes, found.log);
+    Judgement judged;
+    std::string damage = found.damage;
+    if (found.store && damage.empty()) {
+        if (image.bytes.size() % image.pageSize != 0) {
+            damage = "is truncated (" + std::to_string(image.bytes.size()) + " bytes)";
+        } else {
+            judged = judge(image);
+            damage = judged.verdict == Verdict::Sound ? "" : judged.why;
         }
-        auto c = std::make_unique<Connection>();
-        Opened opened = openConnection(file_, *c, out);
-        if (opened.verdict == Verdict::Open) {
-            db_ = std::move(c);
-            return out;
-        }
-        c.reset(); // closed before its files move
-        if (opened.verdict == Verdict::Unavailable || attempt == 1) {
-            out.error = quoted(file_) + ": " + opened.why;
-            readWithoutWriting(file_, out);
-            return out;
-        }
-        std::string what = opened.why.rfind("fails", 0) == 0 || opened.why.rfind("is ", 0) == 0
-                               ? opened.why
-                               : "is damaged (" + opened.why + ")";
-        if (!setAside(storeAndCompanions(file_), stamp, "the store " + quoted(file_) + " " + what,
-                      out)) {
-            return out;
-        }
-        out.repairs.push_back("starting a fresh store at " + quoted(file_));
     }
+    // A store of the game's whose pages do not all read: its rows are worth salvaging.
+    const bool salvageable = !damage.empty() && judged.verdict != Verdict::Foreign &&
+                             judged.verdict != Verdict::Newer;
+    if (!writable || judged.verdict == Verdict::Newer) {
+        // Read as it is; nothing on disk changes.
+        out.error = quoted(file_) + (damage.empty() ? ": " + blocker
+                                                    : " " + damage + (writable ? "" : "; " + blocker));
+        if (salvageable) {
+            out.entries = storefile::salvage(image).entries;
+        } else {
+            out.entries = std::move(judged.read.entries);
+            out.repairs.insert(out.repairs.end(), judged.read.repairs.begin(),
+                               judged.read.repairs.end());
+        }
+        return out;
+    }
+
+    if (!damage.empty()) {
+        std::vector<fs::path> files = {file_};
+        files.insert(files.end(), found.companions.begin(), found.companions.end());
+        std::vector<fs::path> moved;
+        std::string error;
+        const std::string what = "the store " + quoted(file_) + " " + damage;
+        if (!moveAside(file_, files, damagedName, "damaged", moved, error)) {
+            out.error = what + ", and " + error;
+            return out;
+        }
+        std::string saved;
+        if (salvageable) {
+            const storefile::Salvage salvage = storefile::salvage(image);
+            judged.read.entries = salvage.entries;
+            saved = salvage.entries.empty()
+                        ? "; nothing in it could be read"
+                        : "; kept the " + std::to_string(salvage.entries.size()) +
+                              " values that still read";
+            if (salvage.skippedValues > 0) {
+                saved += " (" + std::to_string(salvage.skippedValues) +
+                         " stored values were not 32-bit integers)";
+            }
+        }
+        out.repairs.push_back(what + saved + "; starting a fresh store; the damaged files are at " +
+                              quotedList(moved));
+    }
+    if (!present(file_)) {
+        // What the new store starts with: nothing, or the rows salvaged from the damaged one.
+        if (std::string why = createStore(file_, judged.read.entries); !why.empty()) {
+            out.error = "cannot make the store " + quoted(file_) + " (" + why + ")";
+            out.unsaved = std::move(judged.read.entries);
+            return out;
+        }
+    }
+    auto c = std::make_unique<Connection>();
+    if (std::string why = openWritable(file_, *c, out); !why.empty()) {
+        out.error = quoted(file_) + ": " + why;
+        out.entries = std::move(judged.read.entries);
+        return out;
+    }
+    db_ = std::move(c);
     return out;
 }
 
-PreferenceWrite SqlitePreferenceStore::write(const std::string& key, std::int32_t value) {
+PreferenceWrite SqlitePreferenceStore::write(const PreferenceEntries& entries) {
     if (!db_) {
         return {false, quoted(file_) + " is not open"};
     }
-    sqlite3_stmt* stmt = db_->upsert;
-    // The key is bound, never spliced into SQL; no destructor: it outlives the step.
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), nullptr);
-    sqlite3_bind_int(stmt, 2, value);
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
+    Connection& c = *db_;
+    int rc = stepOnce(c.begin);
+    for (auto it = entries.begin(); rc == SQLITE_OK && it != entries.end(); ++it) {
+        // The key is bound, never spliced into SQL.
+        sqlite3_bind_text(c.upsert, 1, it->first.data(), static_cast<int>(it->first.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int(c.upsert, 2, it->second);
+        rc = stepOnce(c.upsert);
+        sqlite3_clear_bindings(c.upsert);
+    }
+    if (rc == SQLITE_OK) {
+        rc = stepOnce(c.stamp);
+    }
+    if (rc == SQLITE_OK) {
+        rc = stepOnce(c.commit);
+    }
+    if (rc == SQLITE_OK) {
         return {true, {}};
     }
-    PreferenceWrite failed{false, quoted(file_) + ": " + describe(db_->db, rc)};
-    // Start over on the next write: the reopen runs every check again.
-    db_.reset();
+    PreferenceWrite failed{false, quoted(file_) + ": " + describe(c.db, rc)};
+    if (sqlite3_get_autocommit(c.db) == 0) {
+        stepOnce(c.rollback);
+    }
+    // A full disk is retried on this connection; anything else starts over on the next write,
+    // and the reopen runs every check again.
+    if ((rc & 0xff) != SQLITE_FULL) {
+        db_.reset();
+    }
     return failed;
+}
+
+void SqlitePreferenceStore::checkpoint() {
+    if (db_) {
+        // Nothing is lost when it fails (a full disk): the log keeps every write.
+        sqlite3_wal_checkpoint_v2(db_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
 }
 
 } // namespace rc

@@ -1,11 +1,24 @@
 #pragma once
-// The game's save data: one SQLite file of (key, value) rows.
+// The game's save data: one SQLite file of (key, value) rows, in write-ahead-log mode.
 //
-// Opening checks the file before trusting it. Anything that is not a sound store of ours (a
-// truncated file, garbage, a text file, a directory in its place, pages that fail SQLite's quick
-// check, -wal/-shm/-journal files that do not belong to it) is moved aside under a timestamped
-// name such as prefs.sqlite.damaged-20261223-061500, reported, and a fresh store is started.
-// Nothing is overwritten or deleted. An empty file is a new store.
+// The store is marked as the game's (application id "RCty", format 1) and carries a stamp: a row
+// with a random id chosen when it was made and the count of transactions it has committed.
+// Opening looks at the file and its companions before SQLite touches either:
+//  - a -wal whose transactions do not continue this file (another store's, or one left beside a
+//    file restored from a backup), a -shm without a -wal, a rollback journal, or companions
+//    without a store are moved aside untouched, with one log line; the store opens as it was;
+//  - the store is then judged in memory, with its log applied: anything that is not a sound
+//    store (an empty or truncated file, garbage, pages that fail SQLite's quick check) is moved
+//    aside with its companions, byte for byte as found, every row that still reads is salvaged
+//    into a fresh store, and one line says how many values were kept and where the damaged
+//    files are;
+//  - a store that cannot be written (a read-only file, directory or disk) is read in memory and
+//    left exactly as it is, without -wal or -shm files.
+// Moved files get timestamped names such as prefs.sqlite.damaged-20261223-061500 (its -wal
+// beside it as prefs.sqlite.damaged-20261223-061500-wal); nothing is overwritten or deleted.
+//
+// Writes are not checkpointed as they go (that would stall the frame that writes): checkpoint()
+// folds the log into the file, at scene loads.
 
 #include "platform/prefs/PreferenceStore.h"
 
@@ -18,17 +31,25 @@ class SqlitePreferenceStore : public PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    explicit SqlitePreferenceStore(std::filesystem::path file);
+    enum class Access {
+        ReadWrite,
+        ReadOnly, // reads the store as it is and changes nothing on disk (the player asked)
+    };
+
+    explicit SqlitePreferenceStore(std::filesystem::path file, Access access = Access::ReadWrite);
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     // The store kFileName inside dir (normally rc::dataDirectory()).
-    static std::unique_ptr<SqlitePreferenceStore> inDirectory(const std::filesystem::path& dir);
+    static std::unique_ptr<SqlitePreferenceStore> inDirectory(const std::filesystem::path& dir,
+                                                              Access access = Access::ReadWrite);
 
     PreferenceLoad load() override;
     bool isOpen() const override;
-    PreferenceWrite write(const std::string& key, std::int32_t value) override;
+    PreferenceWrite write(const PreferenceEntries& entries) override;
+    void checkpoint() override;
+    bool readOnly() const override { return access_ == Access::ReadOnly; }
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -36,6 +57,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    Access access_;
     std::unique_ptr<Connection> db_;
 };
 

@@ -79,7 +79,8 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
         {{"--headless", "--seconds"}, "--seconds"},
         {{"--headless", "--scene", ""}, "--scene needs a value"},
         {{"--headless", "stray"}, "stray"},
-        {{"--script", "road.script"}, "--script runs headless"},
+        {{"--script", "road.script"}, "--script runs headless or with --screenshot"},
+        {{"--screenshot", "a.png", "--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--fps", "30"}, "--fps runs headless"},
     };
@@ -115,6 +116,68 @@ TEST(CommandLine, ScriptExitCodesReachTheShell) {
     std::filesystem::remove(script);
 }
 
+// Width and height from a PNG's header; zeros when the file is no PNG.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') {
+        return {0, 0};
+    }
+    auto word = [&h](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return {word(16), word(20)};
+}
+
+// A screenshot run plays its script in the window (offscreen) from a fresh game and writes the
+// last frame; a failed expectation still writes it but fails the run, like a headless script.
+TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Mesa's software GL leaks inside itself and is unloaded at exit, where LeakSanitizer can
+    // neither name nor suppress it (scripts/test.sh runs the window tests the same way).
+    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+    const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
+    setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
+    struct Case {
+        const char* script;
+        int code;
+        const char* out; // on stdout
+        const char* err; // on stderr
+    };
+    const Case cases[] = {
+        {"wait 0.5\nclick Canvas/Levels/Level1\nwait-until scene Loading max 1\n"
+         "expect pref CurrentLevel 1\n",
+         0, "scene \"Loading\"; the script ended; 2 of 2 checks held", ""},
+        {"wait 0.1\nexpect scene MainMenu\n", 1, "wrote", ":2: expect scene MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(base + ".script") << c.script;
+        std::filesystem::remove(base + ".png");
+        Result r = runRobotCity({"--screenshot", base + ".png", "-s", "320x180", "--scene",
+                                 "LevelSelection", "--script", base + ".script"});
+        if (r.code == 1 && (r.err.find("no OpenGL 3.3") != std::string::npos ||
+                            r.err.find("no display") != std::string::npos)) {
+            GTEST_SKIP() << "no GL context here: " << r.err;
+        }
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_THAT(r.out, HasSubstr(c.out));
+        EXPECT_THAT(r.err, HasSubstr(c.err));
+        EXPECT_THAT(r.out, HasSubstr("wrote " + base + ".png after "));
+        EXPECT_EQ(pngSize(base + ".png"), std::make_pair(320, 180));
+    }
+    Result unreadable = runRobotCity({"--screenshot", base + ".png", "--script", base + ".nope"});
+    EXPECT_EQ(unreadable.code, 2);
+    EXPECT_THAT(unreadable.err, HasSubstr("cannot be opened"));
+    EXPECT_FALSE(std::filesystem::exists(base + "_data"));
+    std::filesystem::remove(base + ".script");
+    std::filesystem::remove(base + ".png");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("LSAN_OPTIONS");
+}
+
 // The bake writes each scene's mesh into the content it was pointed at, and an engine on that
 // content then loads it instead of building.
 TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
@@ -123,10 +186,20 @@ TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
     fs::remove_all(content);
     fs::copy(rc::assetsDirectory(), content, fs::copy_options::recursive);
     fs::remove_all(content / "nav");
+    // Links left where the bake writes lead nowhere it writes: the temporary file is made new
+    // and the mesh's rename replaces the link, not the file it points at.
+    fs::create_directories(content / "nav");
+    fs::create_symlink(content / "scenes" / "MainScene.json", content / "nav" / "MainScene.navmesh.part");
+    fs::create_symlink(content / "scenes" / "build.json", content / "nav" / "MainScene.navmesh");
+    const std::string scene = slurp((content / "scenes" / "MainScene.json").string());
+    const std::string build = slurp((content / "scenes" / "build.json").string());
     ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
 
     Result r = runRobotCity({"--bake-navmesh"});
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp((content / "scenes" / "MainScene.json").string()), scene);
+    EXPECT_EQ(slurp((content / "scenes" / "build.json").string()), build);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(content / "nav" / "MainScene.navmesh")));
     EXPECT_THAT(r.out, HasSubstr("wrote " + (content / "nav" / "MainScene.navmesh").string()));
     EXPECT_THAT(r.out, HasSubstr("robot-city: baked "));
     EXPECT_GT(fs::file_size(content / "nav" / "MainScene.navmesh"), 1000u);
@@ -176,4 +249,60 @@ TEST(CommandLine, BakeNavMeshFailuresExitTwo) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
     }
     fs::remove_all(content);
+}
+
+// A trace or a screenshot never replaces a file of the game's own: its content, its saves, the
+// script that runs, directly or through a link.
+TEST(CommandLine, OutputsNeverReplaceTheGamesOwnFiles) {
+    namespace fs = std::filesystem;
+    const fs::path root = ::testing::TempDir() + "rc_cli_own_" + std::to_string(getpid());
+    fs::remove_all(root);
+    const fs::path content = root / "content";
+    const fs::path data = root / "data";
+    fs::create_directories(content / "scenes");
+    fs::create_directories(data);
+    std::ofstream(content / "scenes" / "build.json")
+        << R"({"scenes": [{"name": "A", "file": "a.json"}]})";
+    std::ofstream(content / "scenes" / "a.json") << R"({"objects": []})";
+    std::ofstream(content / "settings.json") << "{}";
+    const fs::path script = root / "run.script";
+    std::ofstream(script) << "wait 0.1\n";
+    fs::create_symlink(content / "scenes" / "a.json", root / "link.jsonl");
+    fs::create_hard_link(script, root / "hard.jsonl");
+    ASSERT_EQ(setenv("ROBOT_CITY_ASSETS", content.c_str(), 1), 0);
+    const std::vector<std::string> headless = {"--headless", "--data-dir", data.string(),
+                                               "--script", script.string()};
+    struct Case {
+        std::vector<std::string> args;
+        fs::path own; // the file that must stay as it was
+    };
+    const Case cases[] = {
+        {{"--trace", (content / "scenes" / "a.json").string()}, content / "scenes" / "a.json"},
+        {{"--trace", (root / "link.jsonl").string()}, content / "scenes" / "a.json"},
+        {{"--trace", (data / "prefs.sqlite").string()}, data / "prefs.sqlite"},
+        {{"--trace", (data / "prefs.sqlite-wal").string()}, data / "prefs.sqlite-wal"},
+        {{"--trace", script.string()}, script},
+        {{"--trace", (root / "hard.jsonl").string()}, script},
+        {{"--screenshot", (content / "settings.json").string()}, content / "settings.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        if (c.args.front() == "--trace") {
+            args.insert(args.begin(), headless.begin(), headless.end());
+        } else {
+            args.insert(args.end(), {"--data-dir", data.string()});
+        }
+        const std::string before = slurp(c.own.string());
+        Result r = runRobotCity(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr("would replace the game's own file " +
+                                     fs::weakly_canonical(c.own).string()));
+        EXPECT_EQ(slurp(c.own.string()), before);
+    }
+    std::vector<std::string> free = headless;
+    free.insert(free.end(), {"--trace", (data / "run.jsonl").string()});
+    EXPECT_EQ(runRobotCity(free).code, 0);
+    unsetenv("ROBOT_CITY_ASSETS");
+    fs::remove_all(root);
 }

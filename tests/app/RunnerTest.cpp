@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
@@ -132,10 +133,19 @@ TEST_F(Run, BadSceneOrUnreadableFilesExitTwo) {
                 HasSubstr("there is no scene \"Nowhere\" (the scenes are \"Demo\", \"Demo2\")"));
 
     options.scene.clear();
-    for (const std::filesystem::path& unreadable : {dir / "missing.script", dir}) {
-        options.script = unreadable.string();
-        EXPECT_EQ(run(), 2) << unreadable;
-        EXPECT_THAT(err, HasSubstr("cannot read the script")) << unreadable;
+    // Only a regular file of a sane size is read: a FIFO would wait forever, /dev/zero never ends.
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.script") << std::string(5 << 20, '#');
+    const std::pair<std::filesystem::path, const char*> unreadable[] = {
+        {dir / "missing.script", "cannot be opened (No such file or directory)"},
+        {dir, "is a directory, not a file"},
+        {dir / "fifo", "is a FIFO, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {dir / "huge.script", "is larger than 4 MiB"}};
+    for (const auto& [path, why] : unreadable) {
+        options.script = path.string();
+        EXPECT_EQ(run(), 2) << path;
+        EXPECT_THAT(err, HasSubstr("the script \"" + path.string() + "\" " + why)) << path;
     }
 
     options.script.clear();

@@ -138,6 +138,10 @@ TEST_F(Forms, BackToTheRobotGivesBackItsControlsAndUsableJoysticks) {
         EXPECT_TRUE(vehicleInput->activeSelf());
 
         toBike ? forms->BikeToRobot() : forms->UFO_To_Robot();
+        // The robot's model unfolds from the vehicle it was.
+        const rc::Animator* anim = robot->getComponent<rc::Animator>();
+        EXPECT_EQ(anim->getBool("isBike"), toBike);
+        EXPECT_EQ(anim->getBool("isUFO"), !toBike);
         EXPECT_TRUE(forms->RobotInput->activeSelf());
         EXPECT_TRUE(forms->RobotCamera->activeSelf());
         EXPECT_TRUE(forms->BikeButton->activeSelf());

@@ -18,7 +18,8 @@ struct RecordingOutput : AudioOutput {
         int stops = 0;
     };
     std::map<VoiceId, Voice> voices;
-    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) override {
+    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
+                    const AudioSource*) override {
         voices[id] = {clip, volume, loop};
     }
     void stopVoice(VoiceId id) override {

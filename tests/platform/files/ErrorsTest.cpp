@@ -154,6 +154,49 @@ TEST_F(FileErrors, DeepNestingIsRefusedWithoutRecursion) {
     }
 }
 
+// Templates that place templates: a chain too deep, and a tree that doubles at each level,
+// are refused when compiled, before a single object is made.
+TEST_F(FileErrors, TemplatesNestAndMultiplyOnlySoFar) {
+    struct Case {
+        const char* name;
+        int levels;    // T0 places T1, ..., T<levels-1> places the leaf
+        int copies;    // instances of the next level in each template
+        const char* message; // empty: it loads
+    };
+    const Case cases[] = {
+        {"32 templates inside each other", 31, 1, ""},
+        {"33 templates inside each other", 32, 1, "templates nest 33 deep here, more than 32"},
+        {"twice at each of 20 levels", 20, 2, "stages more than 1000000 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string("L") + std::to_string(c.levels) + "x" +
+                                   std::to_string(c.copies) + "_";
+        templ(prefix + std::to_string(c.levels), R"({"root": {"name": "Leaf"}})");
+        for (int level = c.levels - 1; level >= 0; --level) {
+            std::string children;
+            for (int k = 0; k < c.copies; ++k) {
+                children += std::string(k ? ", " : "") + R"({"template": ")" + prefix +
+                            std::to_string(level + 1) + R"("})";
+            }
+            templ(prefix + std::to_string(level), R"({"root": {"children": [)" + children + "]}}");
+        }
+        const std::string sceneName = prefix + "scene";
+        scene(sceneName, R"({"objects": [{"template": ")" + prefix + R"(0"}]})");
+        if (*c.message == '\0') {
+            std::vector<GameObject*> roots;
+            std::string error;
+            ASSERT_TRUE(library.stageScene(sceneName, roots, error)) << error;
+            world.discard(*roots.front());
+            continue;
+        }
+        const std::size_t before = world.objectCount();
+        const std::string error = stageError(sceneName);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(world.objectCount(), before);
+    }
+}
+
 TEST_F(FileErrors, ATemplateMayNameItselfInAField) {
     // Not a cycle: a bullet that spawns bullets only refers to its template, it does not contain
     // it.

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rc::test {
 
@@ -87,5 +90,45 @@ struct PrefsRun {
         return all;
     }
 };
+
+// Runs body in a child process (limits and mounts set there stay there), as an unprivileged
+// user when asked (root ignores file permissions). The child's failures fail the test; a child
+// that exits with 77 skips it.
+inline void runInChild(bool unprivileged, const std::function<void()>& body) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        body();
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "not possible here (root privileges cannot be dropped, or no mounts)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's part failed (see above)";
+}
+
+// A game that writes and is then killed: its last writes are in the store's -wal and -shm
+// only, never folded into the file.
+inline void killedRun(const std::filesystem::path& dir, const std::function<void(Preferences&)>& play) {
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PrefsRun run(dir);
+        play(*run.prefs);
+        _exit(run.errorCount() == 0 && run->unsavedCount() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the killed run failed";
+}
 
 } // namespace rc::test

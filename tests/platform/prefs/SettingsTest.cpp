@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace rc::test {
 namespace {
@@ -129,6 +130,29 @@ TEST(Settings, HostileFileIsOneLogLineAndNeverACrash) {
         EXPECT_LT(line.size(), 400u) << "a deep key is not spelled out in full";
         EXPECT_EQ(run.settings->get("share.text"), c.share);
         EXPECT_EQ(run.settings->get("store.game"), "U");
+    }
+}
+
+// The user file is the player's to put anything in: what is not a regular file of a sane size
+// is named and skipped at once, and the game's own settings still apply.
+TEST(Settings, AUserFileThatIsNoFileIsSkippedAtOnce) {
+    TempDir dir;
+    writeFile(dir / "assets.json", R"({"share.text": "A"})");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    writeFile(dir / "huge.json", "{\"a\": \"" + std::string(2 << 20, 'x') + "\"}");
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {dir / "fifo", "is a FIFO, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {"/dev/urandom", "is a device, not a file"},
+        {dir.path(), "is a directory, not a file"},
+        {dir / "huge.json", "is larger than 1 MiB"}};
+    for (const auto& [user, why] : cases) {
+        SCOPED_TRACE(user.string());
+        SettingsRun run(dir / "assets.json", user);
+        ASSERT_EQ(run.log.lines().size(), 1u) << run.errors();
+        EXPECT_EQ(run.log.lines()[0].text,
+                  "settings: " + user.string() + " " + why + "; its settings are ignored");
+        EXPECT_EQ(run.settings->get("share.text"), "A");
     }
 }
 
