@@ -14,19 +14,6 @@
 
 namespace {
 
-// The nearest living soldier of the mission, or null.
-rc::EnemyAI* nearestSoldier(play::PlayGame& game) {
-    const rc::Vec3 from = game.robot()->transform().position();
-    rc::EnemyAI* best = nullptr;
-    for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(game.world())) {
-        if (!e->isDead && e->gameObject().activeInHierarchy() &&
-            (!best || rc::distance(e->transform().position(), from) < rc::distance(best->transform().position(), from))) {
-            best = e;
-        }
-    }
-    return best;
-}
-
 // Where the soldiers still standing are, for a failure's message.
 std::string livingSoldiers(play::PlayGame& game) {
     std::string out = "standing:";
@@ -67,7 +54,7 @@ TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
                     return false;
                 }
                 const rc::Vec3 at = game.robot()->transform().position();
-                rc::EnemyAI* nearest = nearestSoldier(game);
+                rc::EnemyAI* nearest = game.nearestEnemy(at);
                 const float d = nearest ? rc::distance(nearest->transform().position(), at) : 0;
                 if (nearest && d < 7) {
                     // Away, but round the start rather than off into the blocks or the edge.

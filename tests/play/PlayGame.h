@@ -8,7 +8,10 @@
 #include "app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "game/state/SharedState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ComponentIndex.h"
+#include "platform/packages/EnemyAI.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
@@ -192,6 +195,31 @@ public:
         }
         joystick->setDeflection(x, y);
         return true;
+    }
+
+    // The nearest living, woken enemy character to a point; null when there is none.
+    rc::EnemyAI* nearestEnemy(rc::Vec3 from) {
+        rc::EnemyAI* best = nullptr;
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead && e->gameObject().activeInHierarchy() &&
+                (!best || rc::distance(e->transform().position(), from) <
+                              rc::distance(best->transform().position(), from))) {
+                best = e;
+            }
+        }
+        return best;
+    }
+
+    // What the enemy characters of the mission have lost so far: every kill counts a full
+    // health of 1000, the living the health they lost. It grows with every hit.
+    float enemyLosses() {
+        float lost = 1000.0f * static_cast<float>(EnemyShared::kill);
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead) {
+                lost += static_cast<float>(e->maxHealth) - e->currentHealth;
+            }
+        }
+        return lost;
     }
 
     // The robot in play (the active object tagged "Player").
