@@ -382,6 +382,14 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         script = std::move(parsed.script);
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
+
     std::string error;
     std::unique_ptr<Engine> engine = Engine::create(options, error);
     if (!engine) {
@@ -400,13 +408,6 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
 
-    if (!options.trace.empty()) {
-        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
-            !refused.empty()) {
-            err << "robot-city: " << refused << "\n";
-            return kExitUsage;
-        }
-    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";

@@ -20,18 +20,18 @@ namespace {
 
 #ifdef RC_HAVE_WINDOW
 int runWindowed(const rc::RunOptions& options) {
-    std::string error;
-    auto engine = rc::Engine::create(options, error);
-    if (!engine) {
-        std::cerr << "robot-city: " << error << "\n";
-        return rc::kExitUsage;
-    }
     if (!options.screenshot.empty()) {
         if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
             !refused.empty()) {
             std::cerr << "robot-city: " << refused << "\n";
             return rc::kExitUsage;
         }
+    }
+    std::string error;
+    auto engine = rc::Engine::create(options, error);
+    if (!engine) {
+        std::cerr << "robot-city: " << error << "\n";
+        return rc::kExitUsage;
     }
     rc::World& world = engine->world();
     const std::string scene = options.scene.empty() && !world.buildList().empty()

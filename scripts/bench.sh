@@ -101,6 +101,9 @@ rows = [
     ("MainScene load again (kept)", lookup("MainSceneLoad/1", "median_ms"), 50, "ms", True),
     ("preference write, same key (p99)", lookup("PreferenceWrite/0", "p99_us"), 1000, "us", True),
     ("preference write, new key (p99)", lookup("PreferenceWrite/1", "p99_us"), 1000, "us", True),
+    ("preference write, same key (slowest)", lookup("PreferenceWrite/0", "max_us"), 1000, "us", True),
+    ("preference write, new key (slowest)", lookup("PreferenceWrite/1", "max_us"), 1000, "us", True),
+    ("preference writes that blocked, of 10k", lookup("PreferenceWrite/0", "blocked"), 0, "", True),
     ("window, busiest level, 1280x720 (fps)", lookup("MainSceneWindow", "fps"), 30, "fps", False),
     ("window, busiest level, slowest frame", lookup("MainSceneWindow", "worst_ms"), 50, "ms", True),
 ]
