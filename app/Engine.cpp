@@ -112,10 +112,10 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     World& world = *engine->world_;
 
     // Saves: the data directory given, else the user's (XDG) for a windowed game. A headless
-    // run without --data-dir keeps them in memory, so scripted runs start from a fresh
-    // install and repeat exactly.
+    // or screenshot run without --data-dir keeps them in memory, so scripted runs start from
+    // a fresh install and repeat exactly.
     std::unique_ptr<PreferenceStore> store;
-    if (!options.dataDir.empty() || !options.headless) {
+    if (!options.dataDir.empty() || !options.repeatable()) {
         if (!options.dataDir.empty()) {
             setDataDirectory(options.dataDir);
         }

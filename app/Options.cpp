@@ -64,8 +64,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             },
             "WxH", "size"));
     app.add_option("--screenshot", options.screenshot,
-                   "Play --seconds of game at 60 frames a second, write the frame to this PNG "
-                   "file and exit");
+                   "Play --seconds of game (or the --script) at 60 frames a second from a fresh "
+                   "game, write the last frame to this PNG file and exit");
 
     try {
         app.parse(argc, argv);
@@ -88,8 +88,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         err << "robot-city: --screenshot needs the window; leave out --headless\n";
         return kExitUsage;
     }
-    // The window plays what the player does; scripts and traces belong to the fixed-frame runner.
-    for (const char* flag : {"--script", "--trace", "--fps"}) {
+    // The window plays what the player does; scripts and traces belong to the fixed-frame
+    // runner, which a screenshot run shares.
+    if (!options.repeatable() && app.count("--script") > 0) {
+        err << "robot-city: --script runs headless or with --screenshot; add one of them\n";
+        return kExitUsage;
+    }
+    for (const char* flag : {"--trace", "--fps"}) {
         if (!options.headless && app.count(flag) > 0) {
             err << "robot-city: " << flag << " runs headless; add --headless\n";
             return kExitUsage;

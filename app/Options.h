@@ -25,7 +25,11 @@ struct RunOptions {
     bool fullscreen = false;
     bool windowed = false;     // -w: a window even where fullscreen would be the default
     int width = 0, height = 0; // 0: the default size for the display
-    std::string screenshot;    // play --seconds of fixed frames, write this PNG, exit
+    std::string screenshot;    // play --seconds (or --script) in fixed frames, write this PNG, exit
+
+    // Headless and screenshot runs play fixed frames from a fresh game (saves in memory unless
+    // --data-dir is given), so that they repeat exactly.
+    bool repeatable() const { return headless || !screenshot.empty(); }
 };
 
 inline constexpr int kExitOk = 0;

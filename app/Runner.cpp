@@ -53,13 +53,25 @@ public:
             events_.push_back(e);
         }
         if (file_.is_open()) {
-            file_ << toJsonLine(e) << '\n';
+            frameLines_ += toJsonLine(e);
+            frameLines_ += '\n';
         }
+    }
+    // Writes out the events of the frame that just ended, so that a run killed later still
+    // leaves every finished frame in the file, and no frame in part.
+    void endFrame() {
+        if (frameLines_.empty() || !file_.is_open()) {
+            return;
+        }
+        file_.write(frameLines_.data(), static_cast<std::streamsize>(frameLines_.size()));
+        file_.flush();
+        frameLines_.clear();
     }
     bool close() {
         if (!file_.is_open()) {
             return true;
         }
+        endFrame();
         file_.close();
         return !file_.fail();
     }
@@ -70,14 +82,15 @@ private:
     bool keepAll_;
     std::size_t total_ = 0;
     std::ofstream file_;
+    std::string frameLines_; // the current frame's events, not yet written
     std::vector<TraceEvent> events_;
 };
 
 class Session {
 public:
-    Session(Engine& engine, const RunOptions& options, const Recorder& recorder, std::ostream& err,
-            bool withScript, Autopilot* autopilot)
-        : engine_(engine), world_(engine.world()), recorder_(recorder), err_(err),
+    Session(Engine& engine, const RunOptions& options, FramePlayer& player, Recorder& recorder,
+            std::ostream& err, bool withScript, Autopilot* autopilot)
+        : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
         if (!withScript || options.secondsGiven) {
             frameLimit_ = framesFor(options.seconds);
@@ -118,7 +131,8 @@ public:
             out << "  ... and " << recorder_.total() - kShownEvents << " more events\n";
         }
         out << "robot-city: " << framesRun_ << " frames, " << seconds(world_.time())
-            << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; " << endReason_;
+            << " s of game time, scene " << quoteText(world_.activeSceneName()) << "; "
+            << endReason_;
         if (stoppedAt_ > 0) {
             out << " before line " << stoppedAt_;
         }
@@ -129,6 +143,7 @@ public:
     }
 
     int failures() const { return failures_; }
+    std::int64_t frames() const { return framesRun_; }
 
 private:
     std::int64_t framesFor(double s) const { return std::llround(s * fps_); }
@@ -151,10 +166,13 @@ private:
         if (autopilot_) {
             autopilot_->beforeFrame();
         }
-        world_.advance(frameSeconds_);
+        const bool goesOn = player_.frame(frameSeconds_);
+        recorder_.endFrame();
         ++framesRun_;
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
+        } else if (!goesOn) {
+            endReason_ = "the window was closed";
         }
         return true;
     }
@@ -333,7 +351,8 @@ private:
 
     Engine& engine_;
     World& world_;
-    const Recorder& recorder_;
+    FramePlayer& player_;
+    Recorder& recorder_;
     std::ostream& err_;
     Autopilot* autopilot_;
     double frameSeconds_;
@@ -359,9 +378,32 @@ std::string sceneNames(const World& world) {
     return names;
 }
 
+// Headless, a frame is the world advancing.
+class HeadlessFrames final : public FramePlayer {
+public:
+    std::string begin(Engine& engine) override {
+        world_ = &engine.world();
+        return "";
+    }
+    bool frame(double seconds) override {
+        world_->advance(seconds);
+        return true;
+    }
+    std::string end(std::int64_t, std::ostream&) override { return ""; }
+
+private:
+    World* world_ = nullptr;
+};
+
 } // namespace
 
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    HeadlessFrames frames;
+    return runFixedFrames(options, frames, out, err);
+}
+
+int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream& out,
+                   std::ostream& err) {
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string text;
@@ -421,10 +463,19 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             TraceEvent{world.clock().time,
                        world.clock().frameCount,
                        "log",
-                       {{"level", std::string(line.level == LogLevel::Error ? "error" : "info")},
-                        {"text", line.text}}});
+                       {{"level", std::string(logLevelName(line.level))}, {"text", line.text}}});
     }
 
+    // Declared after the engine, so it runs first on every return below.
+    struct Closer {
+        FramePlayer& player;
+        ~Closer() { player.close(); }
+    } closer{player};
+    if (std::string problem = player.begin(*engine); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitExpectationFailed;
+    }
     if (!world.loadSceneNow(scene)) {
         recorder.close();
         err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
@@ -438,7 +489,7 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     if (options.autopilot) {
         autopilot.emplace(world, out, options.seed);
     }
-    Session session(*engine, options, recorder, err, script.has_value(),
+    Session session(*engine, options, player, recorder, err, script.has_value(),
                     autopilot ? &*autopilot : nullptr);
     if (script) {
         session.runScript(*script);
@@ -451,6 +502,11 @@ int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     session.report(out);
     if (!unsaved.empty()) {
         err << "robot-city: " << unsaved << "\n";
+    }
+    if (std::string problem = player.end(session.frames(), out); !problem.empty()) {
+        recorder.close();
+        err << "robot-city: " << problem << "\n";
+        return kExitUsage;
     }
     if (autopilot) {
         out << autopilot->summary() << "\n";

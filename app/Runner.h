@@ -1,6 +1,7 @@
 #pragma once
-// The headless runner: fixed frames, a seed for every random choice, an optional script of
-// player actions and expectations, and an optional trace file (docs/trace.md).
+// The fixed-frame runner: fixed frames, a seed for every random choice, an optional script of
+// player actions and expectations, and an optional trace file (docs/trace.md). Headless runs
+// and screenshot runs in the window both go through it.
 //
 // Without a script the run ends at --seconds (default 10) or when the game quits; with one it
 // ends after the last line, at --seconds if given and reached first, or when the game quits.
@@ -9,12 +10,37 @@
 
 #include "app/Options.h"
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace rc {
 
-// Plays the run the options describe. The report of what happened goes to out; script
-// errors and failed expectations go to err.
+class Engine;
+
+// Who plays the frames of a fixed-frame run. Headless the world just advances; a screenshot
+// run plays and draws each frame in the window and writes the last one at the end.
+class FramePlayer {
+public:
+    virtual ~FramePlayer() = default;
+    // Once the engine is set up, before the first scene loads; "" or why the run cannot start
+    // (exit 1).
+    virtual std::string begin(Engine& engine) = 0;
+    // One frame of the given seconds; false when the run must end here (the window closed).
+    virtual bool frame(double seconds) = 0;
+    // After the last frame; "" or what went wrong (exit 2). What was done goes to out.
+    virtual std::string end(std::int64_t frames, std::ostream& out) = 0;
+    // Before the engine goes, on every way out of the run once begin() was called: lets go of
+    // whatever begin() made over the engine (a window holds on to its world).
+    virtual void close() {}
+};
+
+// Plays the run the options describe with the frames of the player. The report of what
+// happened goes to out; script errors and failed expectations go to err.
+int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream& out,
+                   std::ostream& err);
+
+// The same, headless.
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace rc

@@ -1,5 +1,6 @@
 // robot-city: the command line. Without --headless the game opens its window (when this build
-// has the window front end); --headless runs the fixed-frame runner.
+// has the window front end); --headless runs the fixed-frame runner, and so does --screenshot,
+// with its frames drawn in the window.
 
 #include "app/Autopilot.h"
 #include "app/Engine.h"
@@ -8,8 +9,6 @@
 #include "app/OwnFiles.h"
 #include "app/Runner.h"
 
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <optional>
 #ifdef RC_HAVE_WINDOW
@@ -19,14 +18,53 @@
 namespace {
 
 #ifdef RC_HAVE_WINDOW
-int runWindowed(const rc::RunOptions& options) {
-    if (!options.screenshot.empty()) {
-        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
-            !refused.empty()) {
-            std::cerr << "robot-city: " << refused << "\n";
-            return rc::kExitUsage;
+rc::WindowConfig windowConfig(const rc::RunOptions& options) {
+    rc::WindowConfig config;
+    config.fullscreen = options.fullscreen && !options.windowed;
+    config.width = options.width;
+    config.height = options.height;
+    config.spriteDir = rc::assetsDirectory() / "sprites";
+    config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
+    return config;
+}
+
+// A screenshot run: the fixed-frame runner's frames (a script's, or --seconds of them) played
+// and drawn in the window, the last one written to the file. It repeats exactly: fixed
+// frames, no vsync, no pauses when the focus goes.
+class ScreenshotFrames final : public rc::FramePlayer {
+public:
+    explicit ScreenshotFrames(const rc::RunOptions& options) : options_(options) {}
+
+    std::string begin(rc::Engine& engine) override {
+        rc::WindowConfig config = windowConfig(options_);
+        config.vsync = false;
+        config.pauseOnFocusLoss = false;
+        std::string error;
+        window_ = rc::GameWindow::open(engine.world(), config, error);
+        if (window_) {
+            window_->setCapture(true);
         }
+        return error;
     }
+    bool frame(double seconds) override { return window_->frame(seconds); }
+    std::string end(std::int64_t frames, std::ostream& out) override {
+        if (std::string problem = rc::writePng(window_->lastFrame(), options_.screenshot);
+            !problem.empty()) {
+            return problem;
+        }
+        out << "robot-city: wrote " << options_.screenshot << " after " << frames << " frames\n";
+        return "";
+    }
+    void close() override { window_.reset(); }
+
+private:
+    const rc::RunOptions& options_;
+    std::unique_ptr<rc::GameWindow> window_;
+};
+
+// The game in its window at the real frame rate until it is closed.
+int runWindowed(const rc::RunOptions& options) {
     std::string error;
     auto engine = rc::Engine::create(options, error);
     if (!engine) {
@@ -41,18 +79,7 @@ int runWindowed(const rc::RunOptions& options) {
         std::cerr << "robot-city: there is no scene \"" << scene << "\"\n";
         return rc::kExitUsage;
     }
-
-    rc::WindowConfig config;
-    config.fullscreen = options.fullscreen && !options.windowed;
-    config.width = options.width;
-    config.height = options.height;
-    const bool shot = !options.screenshot.empty();
-    if (shot) {
-        // A screenshot run repeats exactly: fixed frames, no vsync, no focus pauses.
-        config.vsync = false;
-        config.pauseOnFocusLoss = false;
-    }
-    auto window = rc::GameWindow::open(world, config, error);
+    auto window = rc::GameWindow::open(world, windowConfig(options), error);
     if (!window) {
         std::cerr << "robot-city: " << error << "\n";
         return rc::kExitExpectationFailed;
@@ -66,29 +93,10 @@ int runWindowed(const rc::RunOptions& options) {
         autopilot.emplace(world, std::cout, options.seed);
         window->setBeforeAdvance([&autopilot] { autopilot->beforeFrame(); });
     }
-    auto reportAutopilot = [&autopilot] {
-        if (autopilot) {
-            std::cout << autopilot->summary() << "\n";
-        }
-    };
-    if (!shot) {
-        window->run(options.secondsGiven ? options.seconds : 0);
-        reportAutopilot();
-        return rc::kExitOk;
+    window->run(options.secondsGiven ? options.seconds : 0);
+    if (autopilot) {
+        std::cout << autopilot->summary() << "\n";
     }
-    window->setCapture(true);
-    const long long frames = std::max(1LL, std::llround(options.seconds * 60));
-    long long played = 0;
-    while (played < frames && window->frame(1.0 / 60)) {
-        ++played;
-    }
-    if (std::string problem = rc::writePng(window->lastFrame(), options.screenshot);
-        !problem.empty()) {
-        std::cerr << "robot-city: " << problem << "\n";
-        return rc::kExitUsage;
-    }
-    std::cout << "robot-city: wrote " << options.screenshot << " after " << played << " frames\n";
-    reportAutopilot();
     return rc::kExitOk;
 }
 #endif
@@ -104,6 +112,15 @@ int main(int argc, char** argv) {
         return rc::bakeNavMeshes(options, std::cout, std::cerr);
     }
 #ifdef RC_HAVE_WINDOW
+    if (!options.screenshot.empty()) {
+        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
+            !refused.empty()) {
+            std::cerr << "robot-city: " << refused << "\n";
+            return rc::kExitUsage;
+        }
+        ScreenshotFrames frames(options);
+        return rc::runFixedFrames(options, frames, std::cout, std::cerr);
+    }
     if (!options.headless) {
         return runWindowed(options);
     }

@@ -1,10 +1,10 @@
-// Frame dispatch against a plain loop of virtual calls, and tag lookups against scene size.
+// Frame dispatch against a plain loop of virtual calls (budget: at most 1.5 times as long), and
+// tag lookups against scene size (budget: flat, 100,000 untagged objects cost what 1,000 do).
 
 #include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -61,40 +61,6 @@ void TagLookup(benchmark::State& state) {
 }
 BENCHMARK(TagLookup)->Arg(1000)->Arg(100000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            double ns = r.GetAdjustedRealTime();
-            if (name.rfind("FrameDispatch", 0) == 0) world_ = ns;
-            if (name.rfind("PlainVirtualLoop", 0) == 0) plain_ = ns;
-            if (name == "TagLookup/1000") small_ = ns;
-            if (name == "TagLookup/100000") large_ = ns;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (world_ > 0 && plain_ > 0) {
-            std::printf("frame dispatch / plain virtual loop over %d behaviours: %.2f (budget 1.5)\n", kBehaviours,
-                        world_ / plain_);
-        }
-        if (small_ > 0 && large_ > 0) {
-            std::printf("tag lookup, 100,000 vs 1,000 untagged objects: %.2f (budget: flat, ~1.0)\n", large_ / small_);
-        }
-    }
-
-private:
-    double world_ = 0, plain_ = 0, small_ = 0, large_ = 0;
-};
-
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -1,21 +1,27 @@
 // A whole mission's frame budgets on the game's own content, headless, one core:
 //   - one 60 Hz frame of the busiest level of MainScene (physics steps, navigation, every
 //     component): median under 1 ms;
-//   - the same level with ten times its enemies, props and traffic under 200 nearest-target
-//     missiles, against one times them under the same missiles: the cost grows no more than
-//     linearly (ratio at most 11);
+//   - the same level with everything multiplied (its enemies and other actors, the city's
+//     props, the traffic, the civilians walking their lines, and the nearest-target missiles
+//     in the air: 200 per multiple), against one times all of it: the cost grows no more than
+//     linearly (10x at most 11 times 1x, 100x at most 110 times);
 //   - loading MainScene (from text, and again from the compiled cache): under 50 ms;
 //   - the whole road of a new player (launch scene to a won level 1, tests/e2e/road.script):
-//     at least 200 times faster than real time.
+//     at least 200 times faster than real time;
+//   - the autopilot playing five minutes of the game: game seconds per wall second.
 // Every figure is printed as a counter, so that scripts/bench.sh reads it from the JSON output.
+
+#include "bench/Samples.h"
 
 #include "app/Engine.h"
 #include "app/Runner.h"
+#include "game/world/CivillianController.h"
 #include "game/world/DestroyProps.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/files/AssetLibrary.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/packages/TrafficSpawner.h"
 
 #include <algorithm>
@@ -35,27 +41,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::micros;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kLevels = 10;
 // Frames measured per scene load before the mission is loaded afresh: long enough for the
 // fight to be in full flow, short enough that the player is still standing.
 constexpr int kWarmFrames = 60;
 constexpr int kWindowFrames = 300;
-
-double micros(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-double percentile(std::vector<double> samples, double p) {
-    if (samples.empty()) {
-        return 0;
-    }
-    auto at =
-        samples.begin() + static_cast<std::ptrdiff_t>(p * static_cast<double>(samples.size() - 1));
-    std::nth_element(samples.begin(), at, samples.end());
-    return *at;
-}
 
 std::unique_ptr<rc::Engine> makeEngine() {
     rc::RunOptions options;
@@ -129,8 +122,11 @@ int busiestLevel(const SceneLayout& layout) {
 // A running mission: MainScene at one level, the briefing continued, optionally multiplied.
 class Mission {
 public:
-    Mission(int level, int scale, int missiles)
-        : level_(level), scale_(scale), missiles_(missiles) {}
+    // Nearest-target missiles kept in the air per multiple of the level.
+    static constexpr int kMissilesPerMultiple = 200;
+
+    Mission(int level, int scale, bool missiles)
+        : level_(level), scale_(scale), missiles_(missiles ? kMissilesPerMultiple * scale : 0) {}
 
     bool start() {
         engine_ = makeEngine();
@@ -172,7 +168,24 @@ public:
     }
 
     rc::World& world() { return engine_->world(); }
-    int objects() const { return static_cast<int>(engine_->world().objectCount()); }
+
+    // What the frame works on, for the figures: objects, navigation agents, missiles in the
+    // air and the objects they hunt.
+    struct Counts {
+        std::size_t objects = 0, agents = 0, missiles = 0, targets = 0;
+    };
+    Counts counts() {
+        rc::World& world = engine_->world();
+        Counts c;
+        c.objects = world.objectCount();
+        if (auto* nav = world.system<rc::NavigationSystem>()) {
+            c.agents = nav->agentCount();
+        }
+        std::erase_if(live_, [](const rc::Ref<rc::GameObject>& r) { return !r; });
+        c.missiles = live_.size();
+        c.targets = world.findAllWithTag("Enemy").size();
+        return c;
+    }
 
 private:
     rc::Vec3 near(rc::Vec3 p, float spread) {
@@ -197,27 +210,53 @@ private:
         }
     }
 
+    // Another civilian line beside an existing one: the same walk, shifted.
+    void copyLine(const CivillianWaypointController& line) {
+        rc::World& world = engine_->world();
+        rc::GameObject& root = world.createObject(line.gameObject().name() + " copy");
+        const rc::Vec3 shift = near(rc::Vec3::zero(), 25);
+        auto& copy = root.addComponent<CivillianWaypointController>();
+        copy.civillian_prfb = line.civillian_prfb;
+        copy.speed = line.speed;
+        for (const rc::ObjectRef& point : line.wayPoints) {
+            if (rc::GameObject* p = point.get()) {
+                rc::GameObject& q = world.createObject(p->name(), &root.transform());
+                q.transform().setPosition(p->transform().position() + shift);
+                copy.wayPoints.emplace_back(&q);
+            }
+        }
+    }
+
     void multiply() {
         static const SceneLayout layout = readLayout();
+        rc::World& world = engine_->world();
         if (scale_ > 1) {
             for (const auto& inst : layout.levels[level_]) {
-                copy(inst.path, inst.templateName,
-                     [](rc::GameObject& o) { return o.tag() == "Enemy"; });
+                copy(inst.path, inst.templateName, [](rc::GameObject&) { return true; });
             }
             for (const auto& inst : layout.roots) {
                 copy(inst.path, inst.templateName,
                      [](rc::GameObject& o) { return o.getComponent<DestroyProps>() != nullptr; });
             }
-            for (rc::GameObject* root : engine_->world().roots()) {
+            std::vector<const CivillianWaypointController*> lines;
+            for (rc::GameObject* root : world.roots()) {
                 for (auto* spawner : root->getComponentsInChildren<rc::TrafficSpawner>()) {
                     spawner->maxCars *= scale_;
                     spawner->spawnInterval /= static_cast<float>(scale_);
                     spawner->carSpacing /= static_cast<float>(scale_);
                 }
+                for (auto* line : root->getComponentsInChildren<CivillianWaypointController>()) {
+                    lines.push_back(line);
+                }
+            }
+            for (const CivillianWaypointController* line : lines) {
+                for (int i = 1; i < scale_; ++i) {
+                    copyLine(*line);
+                }
             }
         }
         missile_ = library_->templateRef("PlayerMissile");
-        if (rc::GameObject* player = engine_->world().findWithTag("Player")) {
+        if (rc::GameObject* player = world.findWithTag("Player")) {
             centre_ = player->transform().position();
         }
     }
@@ -254,15 +293,16 @@ bool haveMainScene() {
 }
 
 // Frames of a running mission, each timed on its own; the mission restarts every window.
-void runFrames(benchmark::State& state, int scale, int missiles) {
+void runFrames(benchmark::State& state, int scale, bool missiles) {
     if (!haveMainScene()) {
         state.SkipWithError("no MainScene in the build list");
         return;
     }
     const int level = busiestLevel(readLayout());
-    std::vector<double> samples;
+    bench::Samples samples;
     std::unique_ptr<Mission> mission;
-    int left = 0, objects = 0;
+    Mission::Counts counts;
+    int left = 0;
     for (auto _ : state) {
         if (left == 0) {
             state.PauseTiming();
@@ -271,34 +311,35 @@ void runFrames(benchmark::State& state, int scale, int missiles) {
                 state.SkipWithError("the mission did not start");
                 return;
             }
-            objects = mission->objects();
+            counts = mission->counts();
             left = kWindowFrames;
             state.ResumeTiming();
         }
-        double us = mission->frame();
-        state.SetIterationTime(us * 1e-6);
-        samples.push_back(us);
+        samples.add(state, mission->frame());
         --left;
     }
     state.counters["level"] = level;
-    state.counters["objects"] = objects;
-    state.counters["median_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["objects"] = static_cast<double>(counts.objects);
+    state.counters["agents"] = static_cast<double>(counts.agents);
+    state.counters["missiles"] = static_cast<double>(counts.missiles);
+    state.counters["targets"] = static_cast<double>(counts.targets);
     state.counters["frames"] = static_cast<double>(samples.size());
+    samples.report(state);
 }
 
 void MainSceneFrame(benchmark::State& state) {
-    runFrames(state, 1, 0);
+    runFrames(state, 1, false);
 }
-// range(0): the multiple of the level's enemies, props and traffic, under 200 missiles.
+// range(0): the multiple of everything in the level, 200 missiles per multiple included.
 void StressFrame(benchmark::State& state) {
-    runFrames(state, static_cast<int>(state.range(0)), 200);
+    runFrames(state, static_cast<int>(state.range(0)), true);
 }
 
 BENCHMARK(MainSceneFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(StressFrame)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
@@ -312,7 +353,7 @@ void MainSceneLoad(benchmark::State& state) {
         return;
     }
     const bool cached = state.range(0) == 1;
-    std::vector<double> samples;
+    bench::Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = makeEngine();
@@ -325,20 +366,18 @@ void MainSceneLoad(benchmark::State& state) {
             rc::NavMesh::forgetBuilds();
         }
         state.ResumeTiming();
-        auto t0 = Clock::now();
-        if (!world.loadSceneNow("MainScene")) {
+        bool loaded = false;
+        bench::timed(state, samples, [&] { loaded = world.loadSceneNow("MainScene"); });
+        if (!loaded) {
             state.SkipWithError("MainScene did not load");
             return;
         }
-        double us = micros(Clock::now() - t0);
-        state.SetIterationTime(us * 1e-6);
-        samples.push_back(us);
         state.PauseTiming();
         state.counters["objects"] = static_cast<double>(world.objectCount());
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["median_ms"] = percentile(samples, 0.5) / 1000;
+    samples.report(state);
 }
 BENCHMARK(MainSceneLoad)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -377,6 +416,32 @@ void RoadRun(benchmark::State& state) {
     state.counters["realtime_x"] = wall > 0 ? simulated / wall : 0;
 }
 BENCHMARK(RoadRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The autopilot playing the game from the launch scene for five minutes of game time (every
+// mission, won and lost, and the menus between), as soak runs and demos run it.
+void AutopilotRun(benchmark::State& state) {
+    rc::RunOptions options;
+    options.headless = true;
+    options.seed = 7;
+    options.autopilot = true;
+    options.seconds = 300;
+    options.secondsGiven = true;
+    double wall = 0;
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        auto t0 = Clock::now();
+        int rc = rc::runHeadless(options, out, err);
+        wall += std::chrono::duration<double>(Clock::now() - t0).count();
+        if (rc != rc::kExitOk) {
+            state.SkipWithError(("the autopilot run failed: " + err.str()).c_str());
+            return;
+        }
+    }
+    const double simulated = options.seconds * static_cast<double>(state.iterations());
+    state.counters["game_s"] = options.seconds;
+    state.counters["realtime_x"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(AutopilotRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

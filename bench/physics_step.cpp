@@ -1,5 +1,8 @@
 // One physics step of a busy scene: 500 dynamic bodies tumbling over a ground inside walls,
-// among 100 trigger volumes that report to a behaviour. Budget: under 2 ms in Release.
+// among 100 trigger volumes that report to a behaviour. Budget: median under 2 ms, 99th
+// percentile under 4 ms in Release.
+
+#include "bench/Samples.h"
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -7,7 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -84,12 +86,12 @@ struct Scene {
 void PhysicsStep(benchmark::State& state) {
     Scene scene;
     int stepIndex = 0;
+    bench::Samples samples;
     for (auto _ : state) {
-        state.PauseTiming();
         scene.kick(stepIndex++);
-        state.ResumeTiming();
-        scene.world.advance(rc::kPhysicsStep);
+        bench::timed(state, samples, [&] { scene.world.advance(rc::kPhysicsStep); });
     }
+    samples.report(state);
     state.counters["bodies"] = kBodies;
     state.counters["triggers"] = kTriggers;
     long events = 0;
@@ -99,16 +101,8 @@ void PhysicsStep(benchmark::State& state) {
     state.counters["triggerEvents/step"] =
         benchmark::Counter(static_cast<double>(events) / static_cast<double>(stepIndex));
 }
-BENCHMARK(PhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PhysicsStep)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf(
-        "budget: one physics step with %d dynamic bodies and %d triggers under 2 ms (Release)\n",
-        kBodies, kTriggers);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

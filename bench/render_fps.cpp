@@ -1,6 +1,7 @@
 // Frames per second of the window at 1280 x 720 on a busy scene: a few hundred shapes of every
-// kind under the sun's shadow, a particle emitter and a HUD. Runs on whatever GL the machine
-// has; CI uses SDL's offscreen driver on Mesa's software renderer:
+// kind under the sun's shadow, a particle emitter and a HUD; and what mixing its sound costs.
+// Runs on whatever GL the machine has; CI uses SDL's offscreen driver on Mesa's software
+// renderer:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench_render_fps
 
 #include "app/Engine.h"
@@ -14,7 +15,12 @@
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "render/GameWindow.h"
+#include "render/Mixer.h"
+#include "render/SdlAudioOutput.h"
+#include "render/SoundBank.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -72,6 +78,9 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.vsync = false;
     config.pauseOnFocusLoss = false;
     config.settingsFile = "/nonexistent/settings.json";
+    config.spriteDir = rc::assetsDirectory() / "sprites";
+    config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
     return rc::GameWindow::open(world, config, error);
 }
 
@@ -91,11 +100,13 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 // The game's own busiest level in the window: MainScene on level 10 with its briefing
-// continued, as a player sees it. Reports the frame rate and the slowest frame once loaded.
+// continued, as a player sees it. Reports the frame rate (the mean, and the one of the median
+// frame) and the slowest frame once loaded.
 void BM_MainSceneWindow(benchmark::State& state) {
     rc::RunOptions options;
     options.headless = true; // saves in memory: the bench leaves the player's alone
@@ -142,13 +153,53 @@ void BM_MainSceneWindow(benchmark::State& state) {
     }
     std::sort(frameMs.begin(), frameMs.end());
     double worst = frameMs.empty() ? 0 : frameMs.back();
+    double median = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
+    state.counters["median_fps"] = median > 0 ? 1000 / median : 0;
     state.counters["p99_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() * 99 / 100];
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_ms"] = worst;
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_MainSceneWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+// What the sound costs SDL's audio thread: one second of a loud fight mixed, in the device's
+// blocks of 1024 frames: the mission music streaming, ten missiles in flight around the
+// listener and thirty shots and explosions going off again as each ends.
+void BM_MixFightSecond(benchmark::State& state) {
+    rc::Trace trace;
+    rc::Log log(trace);
+    log.setEcho(false);
+    constexpr int kRate = rc::SdlAudioOutput::kSampleRate;
+    rc::SoundBank bank(rc::assetsDirectory() / "sounds", kRate, log);
+    rc::Mixer mixer(kRate);
+    mixer.setListener(rc::Listener{});
+    rc::VoiceId next = 1;
+    auto play = [&](const char* clip, rc::Vec3 at, bool loop) {
+        const rc::VoiceId id = next++;
+        mixer.play(id, std::make_unique<rc::ClipReader>(bank.clip(clip), kRate), 0.8f, loop);
+        mixer.place(id, at);
+    };
+    play("gameplay_music", {}, true);
+    for (int i = 0; i < 10; ++i) {
+        play("missile_engine", {static_cast<float>(i * 7 - 30), 3, 20}, true);
+    }
+    const char* bursts[] = {"gunshot", "explosion", "big_explosion"};
+    std::vector<float> block(2 * 1024);
+    for (auto _ : state) {
+        while (mixer.voiceCount() < 41) {
+            play(bursts[next % 3], {static_cast<float>(next % 40) - 20, 0, 15}, false);
+        }
+        for (int frames = 0; frames < kRate; frames += 1024) {
+            mixer.render(block.data(), 1024);
+        }
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixFightSecond)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

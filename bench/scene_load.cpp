@@ -1,6 +1,8 @@
 // Loading a 5,000-object scene: from text (read, parse, compile, stage, commit) and from the
 // cached compiled form (stage and commit only, what every later load of the scene costs).
-// Budget: under 100 ms for either in a Release build.
+// Budget: under 100 ms for either in a Release build. And loading then unloading scenes of
+// 10,000 and 100,000 objects: each object costs the same, so ten times the objects take under
+// ten times as long.
 
 #include "platform/core/World.h"
 #include "platform/files/AssetLibrary.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kGroups = 500; // each: a root, three children and a 6-object instance: 10 objects
+constexpr int kObjectsPerGroup = 10;
 
 class Spinner : public rc::Behaviour {
 public:
@@ -41,9 +44,9 @@ const char* kTurret = R"({"root": {"id": "base", "name": "Turret", "children": [
    "children": [{"id": "muzzle", "name": "Muzzle"}, {"id": "flash", "name": "Flash", "active": false}]},
   {"id": "foot", "name": "Foot"}, {"id": "sensor", "name": "Sensor"}]}})";
 
-std::string sceneText() {
+std::string sceneText(int groups = kGroups) {
     std::string s = R"({"objects": [)";
-    for (int i = 0; i < kGroups; ++i) {
+    for (int i = 0; i < groups; ++i) {
         std::string id = std::to_string(i);
         if (i)
             s += ",";
@@ -115,9 +118,34 @@ void SceneLoadCached(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 
-} // namespace
+// range(0) objects, loaded from the compiled scene and then unloaded by loading an empty one.
+void SceneLoadUnload(benchmark::State& state) {
+    rc::World world;
+    world.log().setEcho(false);
+    registerTypes(world);
+    rc::AssetLibrary library(world);
+    library.addTemplateText("Turret", kTurret);
+    library.addSceneText("Big", sceneText(static_cast<int>(state.range(0)) / kObjectsPerGroup));
+    library.addSceneText("Empty", R"({"objects": []})");
+    library.install();
+    world.loadSceneNow("Big"); // compiles once
+    world.loadSceneNow("Empty");
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        if (!world.loadSceneNow("Big"))
+            state.SkipWithError("the scene did not load");
+        state.PauseTiming();
+        objects = world.objectCount();
+        state.ResumeTiming();
+        world.loadSceneNow("Empty");
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
 
 BENCHMARK(SceneLoadFromText)->Unit(benchmark::kMillisecond);
 BENCHMARK(SceneLoadCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(SceneLoadUnload)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
 
 BENCHMARK_MAIN();

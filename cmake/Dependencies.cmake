@@ -23,6 +23,8 @@ if(RC_BUILD_WINDOW)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  pkg_check_modules(ASSIMP REQUIRED IMPORTED_TARGET assimp)
 endif()
 
 if(RC_BUILD_TESTS)

@@ -4,23 +4,38 @@
 #include <cmath>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
+#include <initializer_list>
 #include <system_error>
 
 namespace rc {
 
-FontSet::FontSet() {
-    const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
-                                "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+namespace {
+
+std::filesystem::path firstFile(std::initializer_list<const char*> candidates) {
     for (const char* c : candidates) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(c, ec)) {
-            file_ = c;
-            break;
+            return c;
         }
     }
+    return {};
+}
+
+} // namespace
+
+FontSet::FontSet()
+    : body_(firstFile({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                       "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+                       "/usr/share/fonts/TTF/DejaVuSans.ttf"})),
+      // Bebas Neue (fonts-bebas-neue): capitals only, narrow, made for titles.
+      display_(firstFile({"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
+                          "/usr/share/fonts/OTF/BebasNeue-Regular.otf"})) {
     want(16);
+}
+
+const std::filesystem::path& FontSet::file(FontFace face) const {
+    return face == FontFace::Display && !display_.empty() ? display_ : body_;
 }
 
 int FontSet::roundedSize(float pixels) {
@@ -34,14 +49,14 @@ int FontSet::roundedSize(float pixels) {
     return p;
 }
 
-void FontSet::want(float pixels) {
-    wanted_[roundedSize(pixels)] = true;
+void FontSet::want(float pixels, FontFace face) {
+    wanted_[{face, roundedSize(pixels)}] = true;
 }
 
-void FontSet::wantScaled(float pixels) {
+void FontSet::wantScaled(float pixels, FontFace face) {
     for (int size : {16, 24, 32, 48, 64, 96, 128}) {
         if (pixels <= static_cast<float>(size) || size == 128) {
-            wanted_[size] = true;
+            wanted_[{face, size}] = true;
             return;
         }
     }
@@ -49,8 +64,8 @@ void FontSet::wantScaled(float pixels) {
 
 bool FontSet::update() {
     bool missing = false;
-    for (const auto& [size, on] : wanted_) {
-        missing = missing || fonts_.count(size) == 0;
+    for (const auto& [key, on] : wanted_) {
+        missing = missing || fonts_.count(key) == 0;
     }
     if (!missing && textureMade_) {
         return false;
@@ -59,17 +74,19 @@ bool FontSet::update() {
     atlas->Clear();
     fonts_.clear();
     // Keep what was baked before too, so the next frame finds its sizes.
-    for (const auto& [size, on] : wanted_) {
+    for (const auto& [key, on] : wanted_) {
+        const auto& [face, size] = key;
         ImFontConfig config;
         config.SizePixels = static_cast<float>(size);
         config.OversampleH = 1;
-        ImFont* f = file_.empty() ? atlas->AddFontDefault(&config)
-                                  : atlas->AddFontFromFileTTF(file_.c_str(),
-                                                              static_cast<float>(size), &config);
+        const std::filesystem::path& path = file(face);
+        ImFont* f = path.empty() ? nullptr
+                                 : atlas->AddFontFromFileTTF(path.c_str(), static_cast<float>(size),
+                                                             &config);
         if (!f) {
             f = atlas->AddFontDefault(&config);
         }
-        fonts_[size] = f;
+        fonts_[key] = f;
     }
     atlas->Build();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -78,15 +95,16 @@ bool FontSet::update() {
     return true;
 }
 
-ImFont* FontSet::font(float pixels) const {
-    if (fonts_.empty()) {
-        return ImGui::GetFont();
+ImFont* FontSet::font(float pixels, FontFace face) const {
+    // The baked size at or above the one asked for, else the largest below it, of this face.
+    auto it = fonts_.lower_bound({face, roundedSize(pixels)});
+    if (it != fonts_.end() && it->first.first == face) {
+        return it->second;
     }
-    auto it = fonts_.lower_bound(roundedSize(pixels));
-    if (it == fonts_.end()) {
-        --it;
+    if (it != fonts_.begin() && std::prev(it)->first.first == face) {
+        return std::prev(it)->second;
     }
-    return it->second;
+    return fonts_.empty() ? ImGui::GetFont() : fonts_.begin()->second;
 }
 
 } // namespace rc

@@ -11,6 +11,7 @@
 #include "render/InputRouter.h"
 #include "render/Renderer.h"
 #include "render/SdlAudioOutput.h"
+#include "render/SpriteAtlas.h"
 #include "render/UiPainter.h"
 
 #include <SDL.h>
@@ -106,6 +107,7 @@ struct GameWindow::Impl {
     bool imgui = false;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<FontSet> fonts;
+    std::unique_ptr<SpriteAtlas> sprites;
     UiPainter painter;
     AdPainter ads;
     std::unique_ptr<InputRouter> router;
@@ -135,6 +137,7 @@ struct GameWindow::Impl {
             }
         }
         renderer.reset();
+        sprites.reset();
         if (imgui) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -268,16 +271,27 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     impl->imgui = true;
 
-    impl->renderer = std::make_unique<Renderer>();
+    impl->renderer = std::make_unique<Renderer>(
+        config.modelDir, [&world](const std::string& problem) { world.log().error(problem); });
     if (!impl->renderer->init(error)) {
         error = "the scene shaders do not run here (" + error + "); try --headless";
         return nullptr;
     }
     impl->fonts = std::make_unique<FontSet>();
+    if (impl->fonts->file(FontFace::Display) == impl->fonts->file(FontFace::Body)) {
+        world.log().info(
+            "fonts: no Bebas Neue (Debian's fonts-bebas-neue); titles use the text font");
+    }
+    impl->sprites = std::make_unique<SpriteAtlas>(config.spriteDir, world.log());
 
     ensureSystems(world);
     if (config.audio) {
-        world.system<AudioSystem>()->setOutput(std::make_unique<SdlAudioOutput>(world.log()));
+        auto output = std::make_unique<SdlAudioOutput>(world, config.soundDir);
+        AudioSystem& audio = *world.system<AudioSystem>();
+        for (const auto& [clip, seconds] : output->clipLengths()) {
+            audio.setClipLength(clip, seconds); // a voice lasts as long as its file
+        }
+        audio.setOutput(std::move(output));
     }
     world.system<Services>()->android().setClipboard(std::make_unique<SdlClipboard>());
 
@@ -349,7 +363,7 @@ bool GameWindow::frame(double dt) {
     }
     m.renderer->draw(world, m.scene, size);
     float uiScale = std::min(size.x / 1280.0f, size.y / 720.0f);
-    m.painter.prepare(world, ui, m.scene, *m.renderer, *m.fonts);
+    m.painter.prepare(world, ui, m.scene, *m.renderer, *m.fonts, *m.sprites);
     m.ads.prepare(*m.fonts, uiScale);
     m.fonts->update();
 
@@ -358,7 +372,7 @@ bool GameWindow::frame(double dt) {
     ImGui::GetIO().DisplaySize = ImVec2(size.x, size.y);
     ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
-    m.painter.paint(*ImGui::GetBackgroundDrawList(), *m.fonts);
+    m.painter.paint(*ImGui::GetBackgroundDrawList(), *m.fonts, *m.sprites);
     m.ads.paint(*ImGui::GetForegroundDrawList(), *m.fonts, *world.system<Services>(), size);
     ImGui::Render();
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
@@ -424,6 +438,12 @@ Vec2 GameWindow::drawableSize() const {
 }
 Vec2 GameWindow::pixelScale() const {
     return impl_->pixelScale();
+}
+long GameWindow::lastTriangles() const {
+    return impl_->renderer->triangles();
+}
+const Renderer& GameWindow::renderer() const {
+    return *impl_->renderer;
 }
 int GameWindow::lastDrawCalls() const {
     return impl_->renderer->drawCalls();

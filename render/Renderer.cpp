@@ -1,11 +1,14 @@
 #include "render/Renderer.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/physics/ParticleSystem.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/MeshRenderer.h"
+#include "render/GlProgram.h"
 #include "render/MeshCache.h"
+#include "render/ModelPainter.h"
+#include "render/ParticlePainter.h"
 #include "render/ShadowPass.h"
+#include "render/SkyPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,41 +37,17 @@ void main() {
 }
 )";
 
-const char* kSceneFragment = R"(#version 330 core
+const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform sampler2DShadow uShadow;
-uniform int uShadows;
-uniform float uTexel;
 out vec4 fragColor;
-float lit(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.004 * (1.0 - dot(n, -uLightDir)), 0.0015);
-    float s = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel, p.z - bias));
-    return s * 0.25;
-}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
     if (dot(n, toEye) < -0.2) n = -n; // the inside of an open shape
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.22, 0.2, 0.18), vec3(0.42, 0.46, 0.55), hemi);
-    vec3 c = uColor.rgb * (ambient + vec3(1.0, 0.95, 0.85) * 0.85 * ndl * lit(n));
-    float d = length(vWorld - uEye) * uFogDensity;
-    float f = 1.0 - exp(-d * d);
-    fragColor = vec4(mix(c, uFogColor, clamp(f, 0.0, 1.0)), uColor.a);
+    fragColor = vec4(fogged(sunlit(uColor.rgb, n, inSunlight(vLight, n)), vWorld), uColor.a);
 }
 )";
 
@@ -83,74 +62,6 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform float uSize;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    gl_PointSize = clamp(uSize / max(gl_Position.w, 0.1), 1.0, 64.0);
-    vColor = aColor;
-}
-)";
-
-const char* kPointFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec2 d = gl_PointCoord - vec2(0.5);
-    float r = dot(d, d);
-    if (r > 0.25) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * 3.0));
-}
-)";
-
-unsigned compile(GLenum type, const char* source, std::string& error) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, std::string& error) {
-    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
-    unsigned f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) {
-        return 0;
-    }
-    unsigned p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-GLint uniform(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
 // Inverse transpose of the upper 3 x 3, column-major, for normals under non-uniform scale.
 std::array<float, 9> normalMatrix(const Mat4& m) {
     float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
@@ -163,9 +74,6 @@ std::array<float, 9> normalMatrix(const Mat4& m) {
             -(d * i - f * g) * inv, (a * i - c * g) * inv,  -(a * f - c * d) * inv,
             (d * h - e * g) * inv,  -(a * h - b * g) * inv, (a * e - b * d) * inv};
 }
-
-const Vec3 kSunDirection = Vec3{0.35f, -0.85f, 0.4f}.normalized();
-constexpr float kFogDensity = 0.006f;
 
 bool contains(const std::string& s, const char* word) {
     return s.find(word) != std::string::npos;
@@ -224,63 +132,34 @@ struct Renderer::Item {
     bool inShadow = true; // touches the sun's shadow box
 };
 
-namespace {
-
-// True when a sphere touches the volume a view-projection matrix maps to clip space: its
-// six planes are row 3 plus or minus rows 0, 1 and 2 (column-major at(row, col)).
-bool sphereInFrustum(const Mat4& viewProj, Vec3 c, float r) {
-    for (int row = 0; row < 3; ++row) {
-        for (float sign : {1.0f, -1.0f}) {
-            float a = viewProj.at(3, 0) + sign * viewProj.at(row, 0);
-            float b = viewProj.at(3, 1) + sign * viewProj.at(row, 1);
-            float d = viewProj.at(3, 2) + sign * viewProj.at(row, 2);
-            float w = viewProj.at(3, 3) + sign * viewProj.at(row, 3);
-            float len = std::sqrt(a * a + b * b + d * d);
-            if (len > 0 && (a * c.x + b * c.y + d * c.z + w) / len < -r) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-Renderer::Renderer() = default;
+Renderer::Renderer(std::filesystem::path modelsFolder, ModelLibrary::Reporter report)
+    : models_(std::make_unique<ModelPainter>(std::move(modelsFolder), std::move(report))),
+      light_(daylight()) {}
 
 Renderer::~Renderer() {
     shadow_.reset();
     meshes_.reset();
-    for (unsigned p : {sceneProgram_, depthProgram_, pointProgram_}) {
+    sky_.reset();
+    particles_.reset();
+    models_.reset();
+    for (unsigned p : {sceneProgram_, depthProgram_}) {
         if (p != 0) {
             glDeleteProgram(p);
         }
     }
-    if (pointVao_ != 0) {
-        glDeleteVertexArrays(1, &pointVao_);
-        glDeleteBuffers(1, &pointVbo_);
-    }
 }
 
 bool Renderer::init(std::string& error) {
-    sceneProgram_ = link(kSceneVertex, kSceneFragment, error);
-    depthProgram_ = sceneProgram_ ? link(kDepthVertex, kDepthFragment, error) : 0;
-    pointProgram_ = depthProgram_ ? link(kPointVertex, kPointFragment, error) : 0;
-    if (!pointProgram_) {
+    sceneProgram_ = linkProgram(
+        kSceneVertex, std::string("#version 330 core\n") + kSceneLightGlsl + kShadowGlsl + kSceneFragment, error);
+    depthProgram_ = sceneProgram_ ? linkProgram(kDepthVertex, kDepthFragment, error) : 0;
+    sky_ = std::make_unique<SkyPainter>();
+    particles_ = std::make_unique<ParticlePainter>();
+    if (!depthProgram_ || !sky_->init(error) || !particles_->init(error) || !models_->init(error)) {
         return false;
     }
     meshes_ = std::make_unique<MeshCache>();
     shadow_ = std::make_unique<ShadowPass>(1024);
-    glGenVertexArrays(1, &pointVao_);
-    glGenBuffers(1, &pointVbo_);
-    glBindVertexArray(pointVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
     return true;
 }
 
@@ -331,9 +210,9 @@ void Renderer::gather(const SceneSnapshot& scene, std::vector<Item>& items) cons
 
 void Renderer::drawItems(const std::vector<Item>& items, bool shadowPass, bool transparent) {
     unsigned program = shadowPass ? depthProgram_ : sceneProgram_;
-    GLint model = uniform(program, "uModel");
-    GLint normal = uniform(program, "uNormal");
-    GLint color = uniform(program, "uColor");
+    GLint model = uniformLocation(program, "uModel");
+    GLint normal = uniformLocation(program, "uNormal");
+    GLint color = uniformLocation(program, "uColor");
     for (const Item& it : items) {
         if (shadowPass ? !it.castShadows || it.color.a < 0.5f || !it.inShadow
                        : (it.color.a < 0.999f) != transparent || !it.inView) {
@@ -348,12 +227,14 @@ void Renderer::drawItems(const std::vector<Item>& items, bool shadowPass, bool t
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        shapeTriangles_ += it.mesh->indexCount / 3;
     }
     glBindVertexArray(0);
 }
 
 void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewport) {
     drawCalls_ = 0;
+    shapeTriangles_ = 0;
     viewport_ = viewport;
     float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1;
     float fov = 60, nearPlane = 0.3f, farPlane = 1000;
@@ -373,12 +254,13 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     gather(scene, items);
 
     Vec3 focus = eye_ + (rot * Vec3::forward()) * 18.0f;
-    lightViewProj_ = ShadowPass::lightViewProjection(focus, kSunDirection, 35);
+    lightViewProj_ = ShadowPass::lightViewProjection(focus, light_.sunDirection, 35);
     // Shapes outside the view (or the shadow box) cost a draw call and show nothing.
     for (Item& it : items) {
         it.inView = sphereInFrustum(viewProj_, it.center, it.radius);
         it.inShadow = sphereInFrustum(lightViewProj_, it.center, it.radius);
     }
+    models_->prepare(world, scene, viewProj_, lightViewProj_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -387,78 +269,45 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     if (shadow_->ready()) {
         shadow_->begin();
         glUseProgram(depthProgram_);
-        glUniformMatrix4fv(uniform(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+        glUniformMatrix4fv(uniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
                            lightViewProj_.data());
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         drawItems(items, true, false);
+        drawCalls_ += models_->drawShadows(lightViewProj_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadow_->end();
     }
 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
-    glClearColor(fog_.r, fog_.g, fog_.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT); // the sky paints every pixel the scene leaves
 
     glUseProgram(sceneProgram_);
-    glUniformMatrix4fv(uniform(sceneProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.data());
-    glUniformMatrix4fv(uniform(sceneProgram_, "uLightViewProj"), 1, GL_FALSE,
+    glUniformMatrix4fv(uniformLocation(sceneProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.data());
+    glUniformMatrix4fv(uniformLocation(sceneProgram_, "uLightViewProj"), 1, GL_FALSE,
                        lightViewProj_.data());
-    glUniform3f(uniform(sceneProgram_, "uLightDir"), kSunDirection.x, kSunDirection.y,
-                kSunDirection.z);
-    glUniform3f(uniform(sceneProgram_, "uEye"), eye_.x, eye_.y, eye_.z);
-    glUniform3f(uniform(sceneProgram_, "uFogColor"), fog_.r, fog_.g, fog_.b);
-    glUniform1f(uniform(sceneProgram_, "uFogDensity"), kFogDensity);
-    glUniform1i(uniform(sceneProgram_, "uShadows"), shadow_->ready() ? 1 : 0);
-    glUniform1f(uniform(sceneProgram_, "uTexel"), 1.0f / static_cast<float>(shadow_->size()));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_->depthTexture());
-    glUniform1i(uniform(sceneProgram_, "uShadow"), 0);
+    setSceneLight(sceneProgram_, light_, eye_);
+    shadow_->useForLighting(sceneProgram_, 0);
     drawItems(items, false, false);
+    drawCalls_ += models_->drawLit(false, light_, eye_, viewProj_, lightViewProj_, *shadow_);
+    sky_->draw(light_, rot, fov, aspect, world.time());
+    ++drawCalls_;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    glUseProgram(sceneProgram_);
     drawItems(items, false, true);
-    drawParticles(scene, viewport);
+    drawCalls_ += models_->drawLit(true, light_, eye_, viewProj_, lightViewProj_, *shadow_);
+    drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot, fov);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);
 }
 
-void Renderer::drawParticles(const SceneSnapshot& scene, Vec2 viewport) {
-    std::vector<float> data;
-    for (GameObject* o : scene.objects) {
-        for (const ParticleSystem* ps : o->getComponents<ParticleSystem>()) {
-            // A MeshRenderer on the emitter gives the particles its colour.
-            Color base{1.0f, 0.75f, 0.3f, 1};
-            if (auto* mr = o->getComponent<MeshRenderer>()) {
-                base = mr->color;
-            }
-            for (const Particle& p : ps->particles()) {
-                float life = p.lifetime > 0 ? clamp01(p.age / p.lifetime) : 0;
-                data.insert(data.end(),
-                            {p.position.x, p.position.y, p.position.z, base.r,
-                             base.g * (1 - 0.4f * life), base.b * (1 - life), base.a * (1 - life)});
-            }
-        }
-    }
-    if (data.empty()) {
-        return;
-    }
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    glUseProgram(pointProgram_);
-    glUniformMatrix4fv(uniform(pointProgram_, "uViewProj"), 1, GL_FALSE, viewProj_.data());
-    // About 0.25 m across on screen.
-    glUniform1f(uniform(pointProgram_, "uSize"), 0.25f * viewport.y * 0.9f);
-    glBindVertexArray(pointVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(data.size() / 7));
-    ++drawCalls_;
-    glBindVertexArray(0);
+long Renderer::triangles() const {
+    return shapeTriangles_ + models_->triangles();
 }
 
 std::optional<Vec2> Renderer::project(Vec3 world) const {

@@ -1,11 +1,16 @@
 #pragma once
-// Paints the UI model with Dear ImGui draw lists: images (colour, a flat label of the sprite
-// name, horizontal and radial fills), texts wrapped and aligned in their rects at their scaled
-// size, buttons pressed (darker) and disabled (faded), joysticks as a ring and a knob, the
-// minimap with its blips, and 3D text meshes projected to the screen, facing the camera.
+// Paints the UI model with Dear ImGui draw lists: images as their sprites tinted by their
+// colour (frames with borders nine-sliced, so corners keep their shape at any size), or as
+// flat shapes when they name none; horizontal fills crop the image, radial fills show the
+// filled pie in full and the rest dimmed; texts wrapped and aligned in their rects at their
+// scaled size, in the text or the display font; a pressed button and everything on it sinks a
+// little and darkens, a disabled one fades to grey; joysticks without sprites as a ring and a
+// knob; the minimap with its markers' icons; and 3D text meshes projected to the screen,
+// facing the camera.
 //
-// prepare() runs before the UI frame (it asks the font set for the sizes the frame needs),
-// paint() inside it; the world must not change in between.
+// prepare() runs before the UI frame (it asks the font set for the sizes the frame needs and
+// puts the sprites it shows into the atlas: all of a scene's when it loads, any later one when
+// it first shows), paint() inside it; the world must not change in between.
 
 #include "platform/input/Vec2.h"
 #include "platform/ui/Color.h"
@@ -24,6 +29,7 @@ namespace rc {
 
 class FontSet;
 class Renderer;
+class SpriteAtlas;
 struct SceneSnapshot;
 
 // Colours as Dear ImGui packs them.
@@ -38,8 +44,8 @@ public:
     // The keys shown on the buttons: handler -> key (Bindings::keyHints).
     void setKeyHints(std::map<std::string, std::string> hints) { keyHints_ = std::move(hints); }
     void prepare(const World& world, const UISystem& ui, const SceneSnapshot& scene,
-                 const Renderer& renderer, FontSet& fonts);
-    void paint(ImDrawList& list, const FontSet& fonts) const;
+                 const Renderer& renderer, FontSet& fonts, SpriteAtlas& sprites);
+    void paint(ImDrawList& list, const FontSet& fonts, const SpriteAtlas& sprites) const;
 
     std::size_t itemCount() const { return items_.size(); }
 
@@ -53,7 +59,13 @@ private:
     };
     struct Blip {
         float u, v;
-        unsigned color;
+        std::string icon;
+    };
+    // How a button's state shows on it and on everything drawn on it.
+    struct Look {
+        float sink = 0;        // pixels down while pressed
+        float darken = 1;      // colour factor while pressed
+        bool disabled = false; // faded to grey
     };
     struct Map {
         Rect rect;
@@ -63,16 +75,21 @@ private:
         Rect button;
         std::string key;
     };
-    void paintImage(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item) const;
-    void paintText(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item) const;
+    Look lookOf(const GameObject& object) const;
+    void paintImage(ImDrawList& list, const SpriteAtlas& sprites, const UiDrawItem& item,
+                    const Look& look) const;
+    void paintText(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item,
+                   const Look& look) const;
 
     std::vector<UiDrawItem> items_;
+    std::vector<Look> looks_; // one per item
     std::vector<WorldText> worldTexts_;
     std::vector<Map> maps_;
     std::map<std::string, std::string> keyHints_;
     std::vector<KeyHint> hints_;
     float uiScale_ = 1;
-    int warmedScene_ = -2; // the scene and screen whose text sizes are baked
+    int warmedScene_ = -2;  // the scene and screen whose text sizes are baked
+    int spritesScene_ = -2; // the scene whose sprites are in the atlas
     Vec2 warmedScreen_;
 };
 

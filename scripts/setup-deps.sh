@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config clang
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libbullet-dev librecast-dev
-  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libglm-dev
+  libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libglm-dev libsndfile1-dev libassimp-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils xvfb
   libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core fonts-bebas-neue
 )
 
 missing=()

@@ -6,15 +6,12 @@ void PersistentObject::onCreate() {
     // The scene's objects are indexed before any onCreate runs, so an earlier survivor and
     // this object are both counted.
     if (world().findAllWithTag(tag()).size() > 1) {
-        duplicate_ = true;
         world().destroy(gameObject());
     }
 }
 
 void PersistentObject::keepAcrossLoads() {
-    if (!duplicate_) {
-        world().markSurvivesLoads(gameObject());
-    }
+    world().markSurvivesLoads(gameObject());
 }
 
 } // namespace menus

@@ -2,7 +2,7 @@
 // Objects that outlive scene loads. Each such object has a tag of its own: the first one
 // created keeps it, and every copy a later scene brings along finds the survivor under the
 // same tag and destroys itself on creation, leaving the survivor (say, the playing music)
-// untouched.
+// untouched: a copy destroyed as it is created never starts, nor do the units beside it.
 
 #include "platform/core/World.h"
 
@@ -13,11 +13,7 @@ public:
     void onCreate() override;
 
 protected:
-    // Marks the object to survive loads unless it turned out to be a copy.
     void keepAcrossLoads();
-
-private:
-    bool duplicate_ = false;
 };
 
 } // namespace menus

@@ -1,10 +1,12 @@
 #include "game/player/Transformation.h"
 
 #include "game/ads/AdCalls.h"
+#include "game/missiles/SimpleLauncher.h"
 #include "game/state/PrefKeys.h"
 #include "game/world/TrafficSpawnerFollower.h"
 #include "platform/packages/BikeCamera.h"
 #include "platform/packages/FlightCamera.h"
+#include "platform/packages/ThirdPersonController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 
@@ -52,7 +54,8 @@ void Transformation::onStart() {
 
 void Transformation::onFrame() {
     // Read every frame, as the showroom may have changed it; kept inside the list like on start.
-    int i = game::readIndex(world(), keys::CurrentItemInPlay, 0, static_cast<int>(MiniMapUnTagList.size()));
+    int i = game::readIndex(world(), keys::CurrentItemInPlay, 0,
+                            static_cast<int>(MiniMapUnTagList.size()));
     CurrentMiniMapUnTag = entry(MiniMapUnTagList, i);
 }
 
@@ -79,6 +82,10 @@ void Transformation::beginChange(int form) {
         sound_of_transform->play();
     }
     if (anim) {
+        // Which vehicle the robot becomes, for the model to fold into it (and out of it again
+        // on the way back).
+        anim->setBool("isBike", form == 2);
+        anim->setBool("isUFO", form == 1);
         anim->play("Combo_03");
     }
     setJoystickImages(false);
@@ -86,17 +93,35 @@ void Transformation::beginChange(int form) {
 }
 
 void Transformation::park() {
-    // The robot stays active far away; it must neither fall nor wander while it waits.
+    // The robot stays active far away; it must neither fall nor wander nor fire while it waits.
     if (!Robot) {
         return;
     }
     Robot->transform().setPosition(kParkingPosition);
-    if (auto* body = Robot->getComponent<rc::Rigidbody>(); body && !parked_) {
+    if (parked_) {
+        return;
+    }
+    parked_ = true;
+    if (auto* body = Robot->getComponent<rc::Rigidbody>()) {
         // Held in place: no gravity to fall through the empty far side of the map.
         wasKinematic_ = body->isKinematic();
         body->setKinematic(true);
     }
-    parked_ = true;
+    // Its legs would walk it with the vehicle's stick and fall with their own gravity, and
+    // its launchers would answer the vehicle's "Fire1": both rest until the robot is back.
+    std::vector<rc::Behaviour*> idle;
+    for (auto* legs : Robot->getComponentsInChildren<rc::ThirdPersonController>(true)) {
+        idle.push_back(legs);
+    }
+    for (auto* launcher : Robot->getComponentsInChildren<Missiles::SimpleLauncher>(true)) {
+        idle.push_back(launcher);
+    }
+    for (rc::Behaviour* b : idle) {
+        if (b->enabled()) {
+            b->setEnabled(false);
+            resting_.emplace_back(b);
+        }
+    }
 }
 
 void Transformation::unpark() {
@@ -107,6 +132,12 @@ void Transformation::unpark() {
     if (auto* body = Robot ? Robot->getComponent<rc::Rigidbody>() : nullptr) {
         body->setKinematic(wasKinematic_);
     }
+    for (const rc::Ref<rc::Behaviour>& b : resting_) {
+        if (b) {
+            b->setEnabled(true);
+        }
+    }
+    resting_.clear();
 }
 
 void Transformation::RobotToBike() {
@@ -135,10 +166,23 @@ rc::Routine Transformation::transforToBike() {
     show(BikeInput, true);
     if (BikeCamera) {
         if (auto* camera = BikeCamera->getComponent<rc::BikeCamera>()) {
-            camera->target = world().findWithTag("Player1");
+            camera->target = bikePart("Player1");
         }
     }
     show(BikeFireButton, true);
+}
+
+// The active object with this tag that belongs to the bike in play, or else the first one in the
+// scene. The parked robot's body carries the bike rider's tag "Player1" too, so the first in the
+// scene would depend on the scene's order.
+rc::GameObject* Transformation::bikePart(const std::string& tag) const {
+    const auto& tagged = world().findAllWithTag(tag);
+    for (rc::GameObject* o : tagged) {
+        if (Bike && o->transform().isChildOf(Bike->transform())) {
+            return o;
+        }
+    }
+    return tagged.empty() ? nullptr : tagged.front();
 }
 
 void Transformation::backToRobot(rc::GameObject& vehicle, const rc::ObjectRef& vehicleCamera) {

@@ -2,7 +2,8 @@
 // The form controller: owns the robot, bike and UFO forms of every robot and switches the
 // chosen robot between them. Robot to vehicle is a 2 s sequence (transformation animation
 // and sound at once, controls gone at once, the vehicle in the robot's place 2 s later, the
-// robot parked far away); vehicle to robot is immediate.
+// robot parked far away); vehicle to robot is immediate. The robot's animation controller
+// carries the vehicle of the last change in its bool parameters "isBike" and "isUFO".
 
 #include "game/state/SharedState.h"
 #include "platform/anim/Animator.h"
@@ -49,10 +50,13 @@ private:
     void park();
     void unpark();
     void setFollowerTarget(const rc::ObjectRef& target);
+    rc::GameObject* bikePart(const std::string& tag) const;
     void setJoystickImages(bool enabled);
     void setSounds(const rc::ObjectRef& form, bool on);
     int robotIndex() const;
 
     bool parked_ = false;
     bool wasKinematic_ = false;
+    // The robot's behaviours switched off while it is parked, switched on again on its return.
+    std::vector<rc::Ref<rc::Behaviour>> resting_;
 };

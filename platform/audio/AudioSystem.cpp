@@ -12,7 +12,7 @@ AudioSystem::AudioSystem(World& world)
 void AudioSystem::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
     for (const Voice& v : voices_) {
-        if (isPlaying(v.id)) {
+        if (audible(v)) {
             output_->setVoiceVolume(v.id, v.volume * listenerVolume_);
         }
     }
@@ -32,42 +32,41 @@ VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop
                                 const AudioSource* source, float volumeScale) {
     VoiceId id = nextId_++;
     float v = std::clamp(volume, 0.0f, 1.0f);
+    voiceAt_.emplace(id, voices_.size());
     voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip),
                        Ref<const AudioSource>(source), volumeScale});
-    output_->startVoice(id, clip, v * listenerVolume_, loop);
+    output_->startVoice(id, clip, v * listenerVolume_, loop, source);
     return id;
 }
 
 void AudioSystem::stopVoice(VoiceId id) {
-    auto it =
-        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
-    if (it != voices_.end()) {
-        voices_.erase(it);
+    auto it = voiceAt_.find(id);
+    if (it != voiceAt_.end()) {
+        voices_[it->second].id = 0;
+        voiceAt_.erase(it);
         output_->stopVoice(id);
     }
 }
 
 bool AudioSystem::isPlaying(VoiceId id) const {
-    for (const Voice& v : voices_) {
-        if (v.id == id) {
-            return now() < v.endsAt - kTimeTolerance;
-        }
-    }
-    return false;
+    auto it = voiceAt_.find(id);
+    return it != voiceAt_.end() && audible(voices_[it->second]);
 }
 
 std::size_t AudioSystem::playingCount() const {
     return static_cast<std::size_t>(std::count_if(
-        voices_.begin(), voices_.end(), [this](const Voice& v) { return isPlaying(v.id); }));
+        voices_.begin(), voices_.end(), [this](const Voice& v) { return audible(v); }));
 }
 
 void AudioSystem::onFrameEnd() {
     // One pass: a busy scene has hundreds of voices, and looking each up again is quadratic.
-    const double t = now();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         Voice& voice = voices_[i];
-        if (t < voice.endsAt - kTimeTolerance) {
+        if (voice.id == 0) {
+            continue; // stopped during the frame
+        }
+        if (audible(voice)) {
             if (const AudioSource* s = voice.source.get()) {
                 const float v = std::clamp(s->volume * voice.volumeScale, 0.0f, 1.0f);
                 if (v != voice.volume) {
@@ -75,12 +74,18 @@ void AudioSystem::onFrameEnd() {
                     output_->setVoiceVolume(voice.id, v * listenerVolume_);
                 }
             }
-            voices_[kept++] = voice;
+            if (kept != i) {
+                voiceAt_[voice.id] = kept;
+                voices_[kept] = voice;
+            }
+            ++kept;
         } else {
-            output_->stopVoice(voices_[i].id);
+            voiceAt_.erase(voice.id);
+            output_->stopVoice(voice.id);
         }
     }
     voices_.resize(kept);
+    output_->endFrame();
 }
 
 } // namespace rc

@@ -26,17 +26,23 @@ class AudioSource;
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    // volume is the source's volume times the listener volume, 0..1.
-    virtual void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) = 0;
+    // volume is the source's volume times the listener volume, 0..1. source is the audio
+    // source that plays the voice (null for one started without a source); an output that
+    // places its voices reads where it is, in endFrame().
+    virtual void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
+                            const AudioSource* source) = 0;
     // Also called for voices that ended on their own, so an output may free them.
     virtual void stopVoice(VoiceId id) = 0;
     // The listener volume changed while the voice played.
     virtual void setVoiceVolume(VoiceId id, float volume) = 0;
+    // Once a frame, after the frame's updates and before its destructions: the moment to read
+    // where the sources and the listener are.
+    virtual void endFrame() {}
 };
 
 class NullAudioOutput final : public AudioOutput {
 public:
-    void startVoice(VoiceId, const std::string&, float, bool) override {}
+    void startVoice(VoiceId, const std::string&, float, bool, const AudioSource*) override {}
     void stopVoice(VoiceId) override {}
     void setVoiceVolume(VoiceId, float) override {}
 };
@@ -67,18 +73,20 @@ public:
     bool isPlaying(VoiceId id) const;
     std::size_t playingCount() const;
 
-    // Frees the voices that have ended and passes source volume changes on.
+    // Frees the voices that have ended, passes source volume changes on, then lets the output
+    // end its frame.
     void onFrameEnd() override;
 
 private:
     struct Voice {
-        VoiceId id;
+        VoiceId id; // 0 once stopped: the frame's end removes it
         float volume; // the source's, before the listener volume
         double endsAt;
         Ref<const AudioSource> source; // whose volume it follows, if any
         float volumeScale;
     };
     double now() const { return world_.clock().unscaledTime; }
+    bool audible(const Voice& v) const { return v.id != 0 && now() < v.endsAt - kTimeTolerance; }
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 
     World& world_;
@@ -86,7 +94,8 @@ private:
     float listenerVolume_ = 1;
     double defaultLength_ = 1;
     std::unordered_map<std::string, double> lengths_;
-    std::vector<Voice> voices_;
+    std::vector<Voice> voices_; // in the order they started
+    std::unordered_map<VoiceId, std::size_t> voiceAt_; // where each voice is in voices_
     VoiceId nextId_ = 1;
 };
 

@@ -5,6 +5,11 @@
 
 namespace rc {
 
+std::uint32_t newComponentClassId() {
+    static std::uint32_t last = 0;
+    return ++last;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name(); }

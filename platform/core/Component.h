@@ -22,6 +22,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
 
 namespace rc {
 
@@ -60,6 +63,9 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool isCreated() const { return created_; }
+    // The number of this component's class (see componentClassOf); 0 before it is added.
+    std::uint32_t classId() const { return classId_; }
+    bool isBehaviour() const { return behaviour_; }
 
     // Runs the handler registered under this name for this component's type after a delay
     // (game time). Delayed calls keep running while the object is inactive and end with the
@@ -81,6 +87,8 @@ private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    std::uint32_t classId_ = 0;
+    bool behaviour_ = false;
     bool created_ = false;
     bool enabledNotified_ = false; // onEnable ran and onDisable has not
     bool destroying_ = false;
@@ -144,6 +152,50 @@ constexpr std::uint32_t hookMaskOf() {
         if (!std::is_same_v<decltype(&T::onCollision), void (B::*)(const Collision&)>) m |= HookCollision;
         if (!std::is_same_v<decltype(&T::onParticleHit), void (B::*)(GameObject&)>) m |= HookParticleHit;
         return m;
+    }
+}
+
+// What the world keeps of a component's class, worked out once per class: a small number of
+// its own, whether it is a behaviour, the hooks it declares and its type for the registry.
+struct ComponentClass {
+    std::uint32_t id;
+    bool behaviour;
+    std::uint32_t hooks;
+    std::type_index type;
+};
+
+// Numbers from 1 up; 0 stands for a component that was never added.
+std::uint32_t newComponentClassId();
+
+template <class T>
+const ComponentClass& componentClassOf() {
+    static const ComponentClass c{newComponentClassId(), std::is_base_of_v<Behaviour, T>,
+                                  hookMaskOf<T>(), std::type_index(typeid(T))};
+    return c;
+}
+
+// The component as a T, or null. Whether a component of one class is a T is asked of
+// dynamic_cast once per pair of classes and kept, so lookups by type on hot paths compare a
+// number instead of walking the class hierarchy (and comparing type names across libraries).
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        if (!c || c->classId() == 0) {
+            return dynamic_cast<T*>(c);
+        }
+        static std::vector<std::int8_t> known; // by class id: 0 not asked yet, 1 a T, -1 not
+        const std::uint32_t id = c->classId();
+        if (id >= known.size()) {
+            known.resize(id + 1, 0);
+        }
+        if (known[id] == 0) {
+            known[id] = dynamic_cast<T*>(c) ? 1 : -1;
+        }
+        return known[id] > 0 ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c); // an interface beside Component
     }
 }
 

@@ -32,13 +32,15 @@ void GameObject::setLayer(int layer) {
 
 void GameObject::setActive(bool active) { world_.setObjectActive(*this, active); }
 
-Component& GameObject::attach(std::unique_ptr<Component> component, std::uint32_t hooks, std::type_index type) {
+Component& GameObject::attach(std::unique_ptr<Component> component, const ComponentClass& cls) {
     RC_ASSERT(!destroying_, "added a component to an object that is being destroyed");
     Component& c = *component;
     c.owner_ = this;
-    c.type_ = world_.registry().find(type);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->hooks_ = hooks;
+    c.type_ = world_.registry().find(cls.type);
+    c.classId_ = cls.id;
+    c.behaviour_ = cls.behaviour;
+    if (cls.behaviour) {
+        static_cast<Behaviour&>(c).hooks_ = cls.hooks;
     }
     components_.push_back(std::move(component));
     world_.onAttached(*this, c);

@@ -3,6 +3,7 @@
 // in the hierarchy when it and all its ancestors are active. The World owns it.
 
 #include "platform/core/Component.h"
+#include "platform/core/CreationOrderList.h"
 #include "platform/core/Transform.h"
 
 #include <memory>
@@ -66,7 +67,7 @@ public:
 private:
     friend class World;
     friend class Transform;
-    Component& attach(std::unique_ptr<Component> component, std::uint32_t hooks, std::type_index type);
+    Component& attach(std::unique_ptr<Component> component, const ComponentClass& componentClass);
 
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -83,7 +84,13 @@ private:
     bool destroying_ = false;
     bool destroyQueued_ = false;
     bool created_ = false;
+    bool creating_ = false; // its components' creation hooks (or its children's) are running
     std::uint64_t sequence_ = 0;
+    // Places in the world's creation-order lists: the roots (or the staged roots), the
+    // objects by tag and by name.
+    std::uint32_t rootSlot_ = CreationOrderList::kNotListed;
+    std::uint32_t tagSlot_ = CreationOrderList::kNotListed;
+    std::uint32_t nameSlot_ = CreationOrderList::kNotListed;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -92,14 +99,14 @@ T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "addComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    attach(std::move(component), hookMaskOf<T>(), std::type_index(typeid(T)));
+    attach(std::move(component), componentClassOf<T>());
     return ref;
 }
 
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroying_) {
             return t;
         }
     }
@@ -110,7 +117,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroying_) {
             out.push_back(t);
         }
     }
@@ -133,7 +140,7 @@ void GameObject::collectInChildren(std::vector<T*>& out, bool includeInactive, b
         return;
     }
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroying_) {
             out.push_back(t);
             if (firstOnly) {
                 return;

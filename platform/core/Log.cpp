@@ -6,14 +6,24 @@
 
 namespace rc {
 
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
 void Log::write(LogLevel level, const std::string& text) {
     // Kept for `expect log` and tests; a run logs a few hundred lines at most.
     lines_.push_back({level, text});
     if (echo_) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", text.c_str());
+        const bool plain = level == LogLevel::Info;
+        std::fprintf(stderr, "%s%s%s\n", plain ? "" : logLevelName(level), plain ? "" : ": ",
+                     text.c_str());
     }
-    trace_.emit("log", {{"level", std::string(level == LogLevel::Error ? "error" : "info")},
-                        {"text", text}});
+    trace_.emit("log", {{"level", std::string(logLevelName(level))}, {"text", text}});
 }
 
 bool Log::contains(const std::string& text) const {

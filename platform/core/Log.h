@@ -1,6 +1,6 @@
 #pragma once
-// The engine log: plain lines at information or error level, to standard error (unless
-// silenced) and to the trace as "log" events.
+// The engine log: plain lines at information, warning or error level, to standard error
+// (unless silenced) and to the trace as "log" events.
 
 #include <functional>
 #include <string>
@@ -10,7 +10,9 @@ namespace rc {
 
 class Trace;
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
+// "info", "warning" or "error", as the trace writes it.
+const char* logLevelName(LogLevel level);
 
 struct LogLine {
     LogLevel level;
@@ -22,6 +24,8 @@ public:
     explicit Log(Trace& trace) : trace_(trace) {}
 
     void info(const std::string& text) { write(LogLevel::Info, text); }
+    // Something the game goes on with but someone should look at (content outside its range).
+    void warning(const std::string& text) { write(LogLevel::Warning, text); }
     void error(const std::string& text) { write(LogLevel::Error, text); }
     void write(LogLevel level, const std::string& text);
 

@@ -9,9 +9,23 @@ namespace rc {
 
 void Transform::markChanged() {
     changed_ = true;
+    worldStale_ = true;
     for (Transform* c : children_) {
         c->markChanged();
     }
+}
+
+void Transform::refreshWorld() const {
+    if (parent_) {
+        // The same products as composing the parent's pose with this local one on each read.
+        const WorldPose& p = parent_->world();
+        world_.position = p.position + p.rotation * scale(p.scale, localPosition_);
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = scale(p.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -25,18 +39,6 @@ void Transform::setLocalRotation(Quat q) {
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     markChanged();
-}
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

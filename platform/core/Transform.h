@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with the world values
-// derived on demand. Every change marks the transform and its descendants as changed, which
-// the physics reads to move kinematic bodies that code moved.
+// derived on demand and kept until the transform or one of its ancestors changes. Every change
+// marks the transform and its descendants as changed, which the physics reads to move
+// kinematic bodies that code moved.
 
 #include "platform/core/Math.h"
 
@@ -31,9 +32,9 @@ public:
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 worldPosition);
     void setRotation(Quat worldRotation);
     void setPositionAndRotation(Vec3 worldPosition, Quat worldRotation);
@@ -72,6 +73,19 @@ public:
 
 private:
     friend class World;
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+    };
+    // The world pose, worked out again (from the parent's) after a change.
+    const WorldPose& world() const {
+        if (worldStale_) {
+            refreshWorld();
+        }
+        return world_;
+    }
+    void refreshWorld() const;
     void markChanged();
 
     GameObject& owner_;
@@ -81,6 +95,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     bool changed_ = true;
+    // A stale transform's descendants are all stale too: refreshing one refreshes its
+    // ancestors first.
+    mutable bool worldStale_ = true;
+    mutable WorldPose world_;
 };
 
 } // namespace rc

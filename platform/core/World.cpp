@@ -9,37 +9,23 @@ const std::vector<GameObject*> World::ObjectIndex::empty_;
 
 // ---------------------------------------------------------------- index
 
-void World::ObjectIndex::add(const std::string& key, GameObject* o) {
-    auto& v = map_[key];
-    // Kept in creation order; most additions are the newest object, so this is an append.
-    auto pos = std::upper_bound(v.begin(), v.end(), o, [](GameObject* a, GameObject* b) {
-        return a->creationSequence() < b->creationSequence();
-    });
-    v.insert(pos, o);
+void World::ObjectIndex::add(const std::string& key, GameObject& o) {
+    map_.try_emplace(key, slot_).first->second.add(o);
 }
 
-void World::ObjectIndex::remove(const std::string& key, GameObject* o) {
-    auto it = map_.find(key);
-    if (it == map_.end()) {
-        return;
-    }
-    auto& v = it->second;
-    auto pos = std::lower_bound(v.begin(), v.end(), o, [](GameObject* a, GameObject* b) {
-        return a->creationSequence() < b->creationSequence();
-    });
-    if (pos != v.end() && *pos == o) {
-        v.erase(pos);
-    }
+void World::ObjectIndex::remove(const std::string& key, GameObject& o) {
+    // A key's list is kept when it empties: a list handed out by all() stays valid.
+    map_.find(key)->second.remove(o);
 }
 
 GameObject* World::ObjectIndex::first(const std::string& key) const {
     auto it = map_.find(key);
-    return it == map_.end() || it->second.empty() ? nullptr : it->second.front();
+    return it == map_.end() ? nullptr : it->second.front();
 }
 
 const std::vector<GameObject*>& World::ObjectIndex::all(const std::string& key) const {
     auto it = map_.find(key);
-    return it == map_.end() ? empty_ : it->second;
+    return it == map_.end() ? empty_ : it->second.items();
 }
 
 // ---------------------------------------------------------------- world
@@ -56,7 +42,7 @@ World::World(std::uint64_t seed) : log_(trace_), random_(seed) {
 World::~World() {
     // Tear everything down with its hooks, so components can unregister from systems that
     // are still alive; systems go last.
-    for (GameObject* r : std::vector<GameObject*>(roots_)) {
+    for (GameObject* r : std::vector<GameObject*>(roots_.items())) {
         destroy(*r);
     }
     flushDestruction();
@@ -67,7 +53,7 @@ World::~World() {
         }
         pendingAsync_->staged_.clear();
     }
-    for (GameObject* r : std::vector<GameObject*>(stagedRoots_)) {
+    for (GameObject* r : std::vector<GameObject*>(stagedRoots_.items())) {
         discard(*r);
     }
     for (auto& e : routines_) {
@@ -93,11 +79,11 @@ GameObject& World::newObject(std::string name, Transform* parent, bool staged) {
         parent->children_.push_back(&o->transform_);
         staged = staged || parent->owner_.staged_;
     } else if (staged) {
-        stagedRoots_.push_back(o);
+        stagedRoots_.add(*o);
     }
     if (!staged) {
         if (!parent) {
-            roots_.push_back(o);
+            roots_.add(*o);
         }
         o->staged_ = false;
         bool parentActive = !parent || parent->owner_.activeInHierarchy_;
@@ -123,9 +109,11 @@ void World::commit(const std::vector<GameObject*>& stagedTrees) {
         Transform* p = r->transform_.parent_;
         RC_ASSERT(r->staged_ && (!p || !p->owner_.staged_),
                   "commit takes staged trees whose parent, if any, is live");
-        stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), r), stagedRoots_.end());
+        if (stagedRoots_.contains(*r)) {
+            stagedRoots_.remove(*r);
+        }
         if (!p) {
-            roots_.push_back(r);
+            roots_.add(*r);
         }
     }
     // Index everything first so that creation hooks find the whole new tree.
@@ -154,8 +142,8 @@ void World::commit(const std::vector<GameObject*>& stagedTrees) {
 }
 
 void World::deleteTree(GameObject& root) {
-    for (Transform* c : std::vector<Transform*>(root.transform_.children_)) {
-        deleteTree(c->owner_);
+    for (Transform* c : root.transform_.children_) {
+        deleteTree(c->owner_); // leaves this list alone: the whole tree goes
     }
     for (auto& c : root.components_) {
         handles_.release(c->handle_);
@@ -171,33 +159,26 @@ void World::discard(GameObject& stagedRoot) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &stagedRoot.transform_), siblings.end());
     }
-    stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), &stagedRoot), stagedRoots_.end());
+    if (stagedRoots_.contains(stagedRoot)) {
+        stagedRoots_.remove(stagedRoot);
+    }
     // Staged components were never created, but they are listed for dispatch and may have
-    // delayed calls. A discard can come from a hook in the middle of a pass, so their list
-    // slots are emptied in place (never run, never read) and compacted at the next flush.
-    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
-    const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
+    // delayed calls. A discard can come from a hook in the middle of a pass: unlisting empties
+    // their list slots in place (never run, never read) until the next flush compacts them.
     std::vector<GameObject*> stack{&stagedRoot};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components_) {
-            c->destroying_ = true;
-            cancelDelayedCalls(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                setRunning(*b, false);
-                for (int k = 0; k < 3; ++k) {
-                    if (b->hooks_ & bits[k]) {
-                        lists[k]->items[b->listSlot_[k]] = nullptr;
-                    }
-                }
+            c->destroying_ = true; // its delayed calls end with that
+            if (c->behaviour_) {
+                unlist(static_cast<Behaviour&>(*c));
             }
         }
         for (Transform* c : o->transform_.children_) {
             stack.push_back(&c->owner_);
         }
     }
-    listsDirty_ = true;
     deleteTree(stagedRoot);
 }
 
@@ -212,7 +193,7 @@ GameObject* World::instantiate(const TemplateRef& t, Vec3 position, Quat rotatio
     }
     RC_ASSERT(root->staged_ && !root->transform_.parent_, "a template builds a staged root");
     if (parent) {
-        stagedRoots_.erase(std::remove(stagedRoots_.begin(), stagedRoots_.end(), root), stagedRoots_.end());
+        stagedRoots_.remove(*root);
         root->transform_.parent_ = parent;
         parent->children_.push_back(&root->transform_);
     }
@@ -226,26 +207,26 @@ GameObject* World::instantiate(const TemplateRef& t, Vec3 position, Quat rotatio
 // ---------------------------------------------------------------- activation
 
 void World::indexAdd(GameObject& o) {
-    tags_.add(o.tag_, &o);
-    names_.add(o.name_, &o);
+    tags_.add(o.tag_, o);
+    names_.add(o.name_, o);
 }
 
 void World::indexRemove(GameObject& o) {
-    tags_.remove(o.tag_, &o);
-    names_.remove(o.name_, &o);
+    tags_.remove(o.tag_, o);
+    names_.remove(o.name_, o);
 }
 
 void World::onTagChanged(GameObject& o, const std::string& oldTag) {
     if (!o.staged_ && o.activeInHierarchy_) {
-        tags_.remove(oldTag, &o);
-        tags_.add(o.tag_, &o);
+        tags_.remove(oldTag, o);
+        tags_.add(o.tag_, o);
     }
 }
 
 void World::onNameChanged(GameObject& o, const std::string& oldName) {
     if (!o.staged_ && o.activeInHierarchy_) {
-        names_.remove(oldName, &o);
-        names_.add(o.name_, &o);
+        names_.remove(oldName, o);
+        names_.add(o.name_, o);
     }
 }
 
@@ -255,6 +236,18 @@ void World::setRunning(Behaviour& b, bool running) {
     if (b.hooks_ & HookPhysicsStep) physicsList_.running[b.listSlot_[0]] = flag;
     if (b.hooks_ & HookFrame) frameList_.running[b.listSlot_[1]] = flag;
     if (b.hooks_ & HookLateFrame) lateList_.running[b.listSlot_[2]] = flag;
+}
+
+void World::unlist(Behaviour& b) {
+    setRunning(b, false);
+    DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
+    const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
+    for (int k = 0; k < 3; ++k) {
+        if (b.hooks_ & bits[k]) {
+            lists[k]->items[b.listSlot_[k]] = nullptr;
+        }
+    }
+    listsDirty_ = true;
 }
 
 void World::updateRunning(Behaviour& b) {
@@ -268,7 +261,8 @@ void World::notifyEnabled(Component& c) {
     }
     c.enabledNotified_ = true;
     c.onEnable();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (c.behaviour_) {
+        auto* b = static_cast<Behaviour*>(&c);
         if (!b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             pendingStarts_.push_back(Ref<Behaviour>(b));
@@ -278,8 +272,8 @@ void World::notifyEnabled(Component& c) {
 }
 
 void World::notifyDisabled(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        setRunning(*b, false);
+    if (c.behaviour_) {
+        setRunning(static_cast<Behaviour&>(c), false);
     }
     if (!c.enabledNotified_) {
         return;
@@ -294,11 +288,14 @@ void World::createAndEnable(GameObject& object) {
     if (!object.activeInHierarchy_ || object.destroying_) {
         return;
     }
+    // Its first creation (not a later activation): a destroy from its hooks now is one
+    // during its own creation.
+    object.creating_ = !object.created_;
     object.created_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!object.activeInHierarchy_) {
-            return;
+            break;
         }
         if (!c.created_ && !c.destroying_) {
             c.created_ = true;
@@ -306,15 +303,33 @@ void World::createAndEnable(GameObject& object) {
         }
         notifyEnabled(c);
     }
-    for (std::size_t i = 0; i < object.transform_.children_.size(); ++i) {
-        createAndEnable(object.transform_.children_[i]->owner_);
+    // A child destroyed while it is created leaves the list at once: walk a copy.
+    if (object.activeInHierarchy_ && !object.transform_.children_.empty()) {
+        for (Transform* child : std::vector<Transform*>(object.transform_.children_)) {
+            createAndEnable(child->owner_);
+        }
     }
+    object.creating_ = false;
+}
+
+bool World::inCreation(const GameObject& object) const {
+    // Committed and active but not created yet: a later part of the tree being created now.
+    if (!object.created_ && object.activeInHierarchy_) {
+        return true;
+    }
+    for (const Transform* t = &object.transform_; t; t = t->parent_) {
+        if (t->owner_.creating_) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void World::onAttached(GameObject& object, Component& c) {
     c.handle_ = handles_.acquire(&c);
     c.table_ = &handles_;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (c.behaviour_) {
+        auto* b = static_cast<Behaviour*>(&c);
         DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
         const std::uint32_t bits[3] = {HookPhysicsStep, HookFrame, HookLateFrame};
         for (int k = 0; k < 3; ++k) {
@@ -369,8 +384,8 @@ void World::deactivateTree(GameObject& root) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             notifyDisabled(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->routineCount_ > 0) {
-                stopRoutines(*b);
+            if (c.behaviour_) {
+                stopRoutines(static_cast<Behaviour&>(c));
             }
         }
     }
@@ -410,14 +425,11 @@ void World::onParentChanged(GameObject& o) {
         return;
     }
     Transform* p = o.transform_.parent_;
-    auto rootPos = std::find(roots_.begin(), roots_.end(), &o);
-    if (p && rootPos != roots_.end()) {
-        roots_.erase(rootPos);
-    } else if (!p && rootPos == roots_.end()) {
-        roots_.push_back(&o);
-        std::sort(roots_.begin(), roots_.end(), [](GameObject* a, GameObject* b) {
-            return a->creationSequence() < b->creationSequence();
-        });
+    const bool listed = roots_.contains(o);
+    if (p && listed) {
+        roots_.remove(o);
+    } else if (!p && !listed) {
+        roots_.add(o); // sorted into creation order when the roots are next read
     }
     bool shouldBeActive = o.activeSelf_ && (!p || p->owner_.activeInHierarchy_);
     if (shouldBeActive && !o.activeInHierarchy_) {
@@ -667,7 +679,7 @@ void World::schedule(Component& owner, std::function<void()> call, double delay,
     }
     auto d = std::make_unique<DelayedCall>();
     d->sequence = nextCallSequence_++;
-    d->owner = &owner;
+    d->owner = Ref<Component>(owner);
     d->call = std::move(call);
     d->due = clock_.time + std::max(0.0, delay);
     d->interval = interval;
@@ -683,6 +695,14 @@ void World::cancelDelayedCalls(Component& owner) {
     }
 }
 
+bool World::endedCall(const DelayedCall& d) {
+    if (d.cancelled) {
+        return true;
+    }
+    const Component* owner = d.owner.get();
+    return !owner || owner->destroying_;
+}
+
 void World::runDelayedCalls() {
     if (delayed_.empty()) {
         return;
@@ -690,7 +710,7 @@ void World::runDelayedCalls() {
     const std::uint64_t passStart = nextCallSequence_;
     std::vector<DelayedCall*> due;
     for (auto& d : delayed_) {
-        if (!d->cancelled && d->sequence < passStart && d->due <= clock_.time + kTimeTolerance) {
+        if (d->sequence < passStart && d->due <= clock_.time + kTimeTolerance && !endedCall(*d)) {
             due.push_back(d.get());
         }
     }
@@ -698,7 +718,7 @@ void World::runDelayedCalls() {
         return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
     });
     for (DelayedCall* d : due) {
-        if (d->cancelled) {
+        if (endedCall(*d)) {
             continue;
         }
         if (d->repeating) {
@@ -710,8 +730,7 @@ void World::runDelayedCalls() {
         auto call = d->call; // the call may schedule more, growing delayed_
         call();
     }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const auto& d) { return d->cancelled; }),
-                   delayed_.end());
+    std::erase_if(delayed_, [](const auto& d) { return endedCall(*d); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -725,6 +744,12 @@ void World::destroy(GameObject& object, double delaySeconds) {
     }
     if (delaySeconds > 0) {
         timedDestroys_.push_back({clock_.time + delaySeconds, Ref<GameObject>(&object), {}});
+    } else if (inCreation(object) && !object.destroying_) {
+        // Destroyed while it is being created (a copy that removes itself on creation): it
+        // goes at once, so it never starts, never runs a step and no lookup finds it. What it
+        // created so far is let go of (onDisable, onDestroy); the rest is never created.
+        teardown(object);
+        tornDown_.push_back(&object);
     } else {
         object.destroyQueued_ = true;
         destroyQueue_.push_back(&object);
@@ -744,16 +769,15 @@ void World::teardownComponent(Component& c) {
         return;
     }
     notifyDisabled(c);
-    c.destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        setRunning(*b, false);
-        stopRoutines(*b);
+    c.destroying_ = true; // its delayed calls end with that
+    if (c.behaviour_) {
+        auto& b = static_cast<Behaviour&>(c);
+        unlist(b);
+        stopRoutines(b);
     }
     if (c.created_) {
         c.onDestroy();
     }
-    cancelDelayedCalls(c);
-    listsDirty_ = true;
 }
 
 void World::teardown(GameObject& root) {
@@ -775,20 +799,20 @@ void World::teardown(GameObject& root) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             notifyDisabled(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-                setRunning(*b, false);
-                stopRoutines(*b);
+            if (c.behaviour_) {
+                auto& b = static_cast<Behaviour&>(c);
+                unlist(b);
+                stopRoutines(b);
             }
         }
     }
     for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            c.destroying_ = true;
+            c.destroying_ = true; // its delayed calls end with that
             if (c.created_) {
                 c.onDestroy();
             }
-            cancelDelayedCalls(c);
         }
     }
     for (GameObject* o : tree) {
@@ -801,10 +825,10 @@ void World::teardown(GameObject& root) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform_), siblings.end());
         root.transform_.parent_ = nullptr;
+        root.transform_.markChanged();
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
+        roots_.remove(root);
     }
-    listsDirty_ = true;
 }
 
 void World::compactLists() {
@@ -812,14 +836,17 @@ void World::compactLists() {
     for (int k = 0; k < 3; ++k) {
         DispatchList& list = *lists[k];
         std::size_t kept = 0;
+        // Unlisted behaviours left their slots empty: the dead are not touched again.
         for (std::size_t i = 0; i < list.items.size(); ++i) {
             Behaviour* b = list.items[i];
-            if (!b || b->destroying_) { // empty: a discarded staged behaviour
+            if (!b) {
                 continue;
             }
-            list.items[kept] = b;
-            list.running[kept] = list.running[i];
-            b->listSlot_[k] = static_cast<std::uint32_t>(kept);
+            if (kept != i) {
+                list.items[kept] = b;
+                list.running[kept] = list.running[i];
+                b->listSlot_[k] = static_cast<std::uint32_t>(kept);
+            }
             ++kept;
         }
         list.items.resize(kept);
@@ -830,6 +857,7 @@ void World::compactLists() {
 
 void World::flushDestruction() {
     std::vector<GameObject*> doomed;
+    doomed.swap(tornDown_);
     std::vector<Component*> doomedComponents;
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<GameObject>> objects;
@@ -867,8 +895,7 @@ void World::flushDestruction() {
         deleteTree(*o);
     }
     if (!doomed.empty() || !doomedComponents.empty()) {
-        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const auto& d) { return d->cancelled; }),
-                       delayed_.end());
+        std::erase_if(delayed_, [](const auto& d) { return endedCall(*d); });
     }
 }
 
@@ -881,7 +908,7 @@ GameObject* World::find(const std::string& name) const { return names_.first(nam
 GameObject* World::findPath(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    for (GameObject* r : roots_) {
+    for (GameObject* r : roots_.items()) {
         if (r->name() == rootName) {
             if (slash == std::string_view::npos) {
                 return r;
@@ -972,7 +999,7 @@ void World::performLoad(int index, std::vector<GameObject*>* prebuilt) {
     } else if (!buildScene(index, staged)) {
         return; // the running scene stays as it was
     }
-    for (GameObject* r : std::vector<GameObject*>(roots_)) {
+    for (GameObject* r : std::vector<GameObject*>(roots_.items())) {
         if (!r->survives_) {
             destroy(*r);
         }

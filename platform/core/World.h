@@ -14,6 +14,7 @@
 // Structural changes asked for during a frame (destroy, scene load) wait for step 6, so no
 // list the frame walks changes under it.
 
+#include "platform/core/CreationOrderList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
@@ -127,19 +128,23 @@ public:
     GameObject* instantiate(const TemplateRef& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* instantiate(const TemplateRef& t) { return instantiate(t, Vec3::zero(), Quat::identity()); }
 
-    // Destroys at the end of the frame in which the delay has passed (0: this frame).
+    // Destroys at the end of the frame in which the delay has passed (0: this frame). An
+    // object destroyed without delay while it is being created (from an onCreate or onEnable
+    // of its own tree) goes at once instead and gets no further hook: it never starts.
     void destroy(GameObject& object, double delaySeconds = 0);
     void destroy(Component& component, double delaySeconds = 0);
     // Keeps a root object alive across scene loads.
     void markSurvivesLoads(GameObject& object);
 
     // ---- lookups (active objects, creation order, from indexes) ----
+    // A list returned by reference stays valid until objects are next activated, deactivated,
+    // created, destroyed or renamed, or change their tag.
     GameObject* findWithTag(const std::string& tag) const;
     const std::vector<GameObject*>& findAllWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
     // "Root/Child/Grandchild" by names, inactive objects included.
     GameObject* findPath(std::string_view path) const;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const { return roots_.items(); }
     std::size_t objectCount() const { return objectCount_; }
 
     // ---- scenes ----
@@ -196,15 +201,18 @@ public:
     std::size_t delayedCallCount() const { return delayed_.size(); }
 
 private:
+    // Active objects by a key (their tag or their name), each key's in creation order.
     class ObjectIndex {
     public:
-        void add(const std::string& key, GameObject* o);
-        void remove(const std::string& key, GameObject* o);
+        explicit ObjectIndex(CreationOrderList::Slot slot) : slot_(slot) {}
+        void add(const std::string& key, GameObject& o);
+        void remove(const std::string& key, GameObject& o);
         GameObject* first(const std::string& key) const;
         const std::vector<GameObject*>& all(const std::string& key) const;
 
     private:
-        std::unordered_map<std::string, std::vector<GameObject*>> map_;
+        CreationOrderList::Slot slot_;
+        std::unordered_map<std::string, CreationOrderList> map_;
         static const std::vector<GameObject*> empty_;
     };
 
@@ -215,9 +223,10 @@ private:
         bool running = false;
         bool finished = false;
     };
+    // A call ends with its owner: once the owner is being destroyed it never runs again.
     struct DelayedCall {
         std::uint64_t sequence = 0;
-        Component* owner = nullptr;
+        Ref<Component> owner;
         std::function<void()> call;
         double due = 0;
         double interval = 0;
@@ -242,12 +251,18 @@ private:
     template <std::uint32_t HookBit>
     void dispatch(DispatchList& list);
     void setRunning(Behaviour& b, bool running);
+    // Out of the dispatch lists for good (destroyed or discarded).
+    void unlist(Behaviour& b);
     void runRoutines();
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
+    static bool endedCall(const DelayedCall& call);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
     void createAndEnable(GameObject& object);
+    // Its creation hooks are running now (on it or a parent), or are still to come in the
+    // commit or activation under way.
+    bool inCreation(const GameObject& object) const;
     void notifyEnabled(Component& component);
     void notifyDisabled(Component& component);
     void updateRunning(Behaviour& b);
@@ -269,12 +284,12 @@ private:
     Clock clock_;
     double physicsAccumulator_ = 0;
 
-    std::vector<GameObject*> roots_; // committed roots, in creation order
-    std::vector<GameObject*> stagedRoots_;
+    CreationOrderList roots_{&GameObject::rootSlot_}; // committed roots
+    CreationOrderList stagedRoots_{&GameObject::rootSlot_};
     std::size_t objectCount_ = 0;
     std::uint64_t nextSequence_ = 1;
-    ObjectIndex tags_;
-    ObjectIndex names_;
+    ObjectIndex tags_{&GameObject::tagSlot_};
+    ObjectIndex names_{&GameObject::nameSlot_};
 
     DispatchList physicsList_, frameList_, lateList_;
     std::vector<Ref<Behaviour>> pendingStarts_;
@@ -288,6 +303,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<TimedDestroy> timedDestroys_;
+    // Destroyed during their own creation: torn down already, deleted at the next flush.
+    std::vector<GameObject*> tornDown_;
 
     std::vector<SceneEntry> buildList_;
     int activeScene_ = -1;

@@ -51,7 +51,15 @@ float lookUp(const std::map<std::string, float, std::less<>>& axes, std::string_
 } // namespace
 
 float InputSystem::getAxis(std::string_view name) const {
-    float device = lookUp(axes_, name), stick = lookUp(stickAxes_, name);
+    float stick = 0;
+    if (auto it = stickAxes_.find(name); it != stickAxes_.end()) {
+        for (const StickShare& share : it->second) {
+            if (std::fabs(share.value) > std::fabs(stick)) {
+                stick = share.value;
+            }
+        }
+    }
+    const float device = lookUp(axes_, name);
     return std::fabs(stick) > std::fabs(device) ? stick : device;
 }
 
@@ -59,8 +67,20 @@ void InputSystem::setAxis(const std::string& name, float value) {
     axes_[name] = clampAxis(value);
 }
 
-void InputSystem::setStickAxis(const std::string& name, float value) {
-    stickAxes_[name] = clampAxis(value);
+void InputSystem::setStickAxis(const std::string& name, const void* stick, float value) {
+    std::vector<StickShare>& shares = stickAxes_[name];
+    auto it = std::find_if(shares.begin(), shares.end(),
+                           [stick](const StickShare& s) { return s.stick == stick; });
+    value = clampAxis(value);
+    if (value == 0) {
+        if (it != shares.end()) {
+            shares.erase(it);
+        }
+    } else if (it != shares.end()) {
+        it->value = value;
+    } else {
+        shares.push_back({stick, value});
+    }
 }
 
 void InputSystem::setPointerPressed(Vec2 position, bool overUi) {

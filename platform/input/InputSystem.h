@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rc {
 
@@ -52,8 +53,10 @@ public:
     void pressButton(const std::string& name) { tap(buttons_[name]); }
     // Clamped to -1..1 and held until changed; NaN reads as 0.
     void setAxis(const std::string& name, float value);
-    // An on-screen stick's share of an axis; clamped like setAxis and held until changed.
-    void setStickAxis(const std::string& name, float value);
+    // One on-screen stick's share of an axis; clamped like setAxis and held until changed. Several
+    // sticks may feed one axis: it reads the one pushed furthest (the first to be pushed, on a
+    // tie), so letting go of one leaves the others' shares in place.
+    void setStickAxis(const std::string& name, const void* stick, float value);
     void setVirtualButton(const std::string& name, bool held) { setHeld(virtual_[name], held); }
     void pressVirtual(const std::string& name) { tap(virtual_[name]); }
 
@@ -80,7 +83,12 @@ private:
     ButtonMap buttons_;
     ButtonMap virtual_;
     std::map<std::string, float, std::less<>> axes_;
-    std::map<std::string, float, std::less<>> stickAxes_;
+    struct StickShare {
+        const void* stick;
+        float value;
+    };
+    // Per axis, the sticks pushed off centre, in the order they were pushed.
+    std::map<std::string, std::vector<StickShare>, std::less<>> stickAxes_;
     ButtonState pointer_;
     Vec2 pointerPosition_;
     bool pointerOverUi_ = false;

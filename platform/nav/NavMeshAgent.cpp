@@ -15,7 +15,7 @@ void NavMeshAgent::setDestination(Vec3 target) {
     hasDestination_ = true;
     arrived_ = false;
     destination_ = target;
-    remaining_ = distance(transform().position(), target);
+    remaining_ = distance(feet(), target);
 }
 
 void NavMeshAgent::setStopped(bool stopped) {
@@ -30,8 +30,16 @@ void NavMeshAgent::warp(Vec3 position) {
     if (system_) {
         system_->warp(*this, position);
     } else {
-        transform().setPosition(position);
+        standOn(position);
     }
+}
+
+Vec3 NavMeshAgent::feet() const {
+    return transform().position() - Vec3::up() * baseOffset;
+}
+
+void NavMeshAgent::standOn(Vec3 point) {
+    transform().setPosition(point + Vec3::up() * baseOffset);
 }
 
 void NavMeshAgent::onEnable() {
@@ -57,6 +65,7 @@ void registerNavComponents(Registry& registry) {
         .field("angularSpeed", &NavMeshAgent::angularSpeed)
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .field("radius", &NavMeshAgent::radius)
+        .field("baseOffset", &NavMeshAgent::baseOffset)
         .field("avoidancePriority", &NavMeshAgent::avoidancePriority);
 }
 

@@ -5,10 +5,10 @@
 // The world's NavigationSystem drives it: while the agent is enabled and its object active,
 // it is part of the system's crowd (from the moment it is enabled, if there is a mesh; else
 // as soon as one is built; an agent of a scene being loaded waits for that scene's mesh).
-// Each physics step the system moves it and writes its object's position (on the mesh
-// surface) and heading (towards its motion). Disabling the agent, deactivating or destroying
-// its object takes it out of the crowd. Without a system or a mesh the agent keeps its
-// destination and waits.
+// Each physics step the system moves it and writes its object's position (baseOffset above
+// the mesh surface) and heading (towards its motion). Disabling the agent, deactivating or
+// destroying its object takes it out of the crowd. Without a system or a mesh the agent keeps
+// its destination and waits.
 //
 // The configured fields are plain members; a change is picked up at the next physics step.
 
@@ -29,6 +29,9 @@ public:
     // the path.
     float stoppingDistance = 0;
     float radius = 0.5f;
+    // How far above the mesh surface the object's pivot stands: a body whose pivot is at its
+    // middle (so that whatever aims at it aims at its middle) rides this high.
+    float baseOffset = 0;
     // 1 (most important) to 99 (least): a less important agent gives way more, and steps
     // aside more readily, than a more important one.
     int avoidancePriority = 50;
@@ -64,6 +67,11 @@ public:
 
 private:
     friend class NavigationSystem;
+
+    // Where the agent stands: its pivot lowered by baseOffset.
+    Vec3 feet() const;
+    // Puts its object's pivot baseOffset above a point it stands on.
+    void standOn(Vec3 point);
 
     NavigationSystem* system_ = nullptr; // set while registered
     int crowdIndex_ = -1;                // slot in the crowd; -1 while waiting

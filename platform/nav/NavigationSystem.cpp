@@ -254,8 +254,7 @@ bool NavigationSystem::joinCrowd(NavMeshAgent& agent) {
         resetCrowd(std::max(crowd_->capacity * 2, static_cast<int>(agents_.size())));
         return agent.crowdIndex_ >= 0;
     }
-    Transform& t = agent.transform();
-    auto start = mesh_.nearestPointWithin(t.position(), kJoinExtents);
+    auto start = mesh_.nearestPointWithin(agent.feet(), kJoinExtents);
     if (!start) {
         return false;
     }
@@ -274,7 +273,7 @@ bool NavigationSystem::joinCrowd(NavMeshAgent& agent) {
     agent.appliedRadius_ = agent.radius;
     agent.appliedPriority_ = agent.avoidancePriority;
     agent.velocity_ = Vec3::zero();
-    t.setPosition(*start);
+    agent.standOn(*start);
     if (agent.hasDestination_ && !agent.arrived_) {
         // Aim again on this mesh (it may be a new one) and measure the way from here.
         setDestination(agent, agent.destination_);
@@ -338,7 +337,7 @@ void NavigationSystem::setDestination(NavMeshAgent& agent, Vec3 target) {
         // Waiting for a mesh: keep the target and the straight way to it, so the distance
         // never reads as arrived before the agent has moved.
         agent.destination_ = target;
-        agent.remaining_ = distance(agent.transform().position(), target);
+        agent.remaining_ = distance(agent.feet(), target);
         return;
     }
     const dtCrowdAgent* ag = crowd_->crowd->getAgent(agent.crowdIndex_);
@@ -379,7 +378,7 @@ void NavigationSystem::setStopped(NavMeshAgent& agent, bool stopped) {
 
 void NavigationSystem::warp(NavMeshAgent& agent, Vec3 position) {
     if (agent.crowdIndex_ < 0) {
-        agent.transform().setPosition(position);
+        agent.standOn(position);
         joinCrowd(agent);
         return;
     }
@@ -388,7 +387,7 @@ void NavigationSystem::warp(NavMeshAgent& agent, Vec3 position) {
         return;
     }
     leaveCrowd(agent);
-    agent.transform().setPosition(*onMesh);
+    agent.standOn(*onMesh);
     joinCrowd(agent);
 }
 
@@ -459,8 +458,8 @@ void NavigationSystem::onPhysicsStep(float dt) {
         const Vec3 pos = fromArray(ag->npos);
         const Vec3 vel = fromArray(ag->vel);
         a->velocity_ = vel;
+        a->standOn(pos);
         Transform& t = a->transform();
-        t.setPosition(pos);
         const float flat = std::sqrt(vel.x * vel.x + vel.z * vel.z);
         if (flat > kMinTurnSpeed) {
             const Quat facing = Quat::lookRotation({vel.x, 0, vel.z});

@@ -4,13 +4,14 @@
 #include "platform/core/World.h"
 #include "platform/packages/ComponentIndex.h"
 #include "platform/packages/EnemyAI.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 
 namespace rc {
 
-const MeleeWeapon* MeleeManager::activeWeapon() const {
-    const MeleeWeapon* w = rightWeapon.get();
+MeleeWeapon* MeleeManager::activeWeapon() const {
+    MeleeWeapon* w = rightWeapon.get();
     // A dropped weapon stays referenced while its model is hidden: then the fist strikes.
     return w && w->gameObject().activeInHierarchy() ? w : nullptr;
 }
@@ -25,6 +26,18 @@ float MeleeManager::currentReach() const {
     return w ? w->reach : fistReach;
 }
 
+void MeleeManager::setStriking(const MeleeWeapon& weapon, bool striking) {
+    for (Collider* c : weapon.gameObject().getComponentsInChildren<Collider>(true)) {
+        c->setEnabled(striking);
+    }
+}
+
+void MeleeManager::onStart() {
+    for (MeleeWeapon* w : gameObject().getComponentsInChildren<MeleeWeapon>(true)) {
+        setStriking(*w, false);
+    }
+}
+
 bool MeleeManager::isCoolingDown() const {
     return world().time() + kTimeTolerance < nextAttack_;
 }
@@ -37,6 +50,16 @@ void MeleeManager::attack() {
     nextAttack_ = world().time() + attackCooldown;
     if (auto* a = gameObject().getComponent<Animator>(); a && a->hasState(attackState)) {
         a->play(attackState);
+    }
+    if (MeleeWeapon* w = activeWeapon()) {
+        setStriking(*w, true);
+        strikeEnd_ = world().time() + strikeSeconds;
+        invoke([this, weapon = Ref<MeleeWeapon>(w)] {
+            // A later blow of a shorter cooldown keeps the weapon striking until it ends.
+            if (weapon && world().time() + kTimeTolerance >= strikeEnd_) {
+                setStriking(*weapon, false);
+            }
+        }, strikeSeconds);
     }
     const Vec3 origin = transform().position();
     Vec3 forward = transform().forward();

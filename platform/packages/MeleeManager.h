@@ -3,6 +3,11 @@
 // front of the character, inside attackAngle degrees either side of its forward, through the
 // enemy's health setter. Damage and reach come from the right-hand weapon while its model is
 // shown, from the fist otherwise. Attacks closer together than attackCooldown do nothing.
+//
+// A blow also swings the weapon: the colliders of the weapon in hand take part in the physics
+// only for strikeSeconds from each attack and rest between blows (from the start on), so every
+// blow touches afresh whatever the weapon reaches, and what counts "Weapon" contacts (a car
+// beaten to scrap) counts one per blow.
 
 #include "platform/core/Component.h"
 #include "platform/packages/MeleeWeapon.h"
@@ -18,8 +23,10 @@ public:
     float fistReach = 1.5f;
     float attackCooldown = 0.5f;
     float attackAngle = 60;
+    float strikeSeconds = 0.25f;
     std::string attackState = "Attack"; // played on the character's Animator if it has it
 
+    void onStart() override;
     void attack();
     // Enemies hit by the last attack (0 when it was refused by the cooldown).
     int lastHitCount() const { return lastHits_; }
@@ -28,9 +35,11 @@ public:
     float currentReach() const;
 
 private:
-    const MeleeWeapon* activeWeapon() const;
+    MeleeWeapon* activeWeapon() const;
+    static void setStriking(const MeleeWeapon& weapon, bool striking);
 
     double nextAttack_ = -1e9;
+    double strikeEnd_ = -1e9;
     int lastHits_ = 0;
 };
 

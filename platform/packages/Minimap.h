@@ -18,7 +18,7 @@ namespace rc {
 
 struct MinimapBlip {
     Ref<MinimapMarker> marker;
-    std::string icon;
+    SpriteName icon;
     // Offset from the centre in metres: x to the east (map right), y to the north (map up),
     // turned with the followed object's heading when the map rotates.
     float x = 0, y = 0;

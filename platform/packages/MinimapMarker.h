@@ -4,16 +4,15 @@
 // reads as removed, so objectives that clear their marker stay off the map.
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
-
-#include <string>
 
 namespace rc {
 
 class MinimapMarker : public Behaviour {
 public:
     Ref<GameObject> target;
-    std::string icon;
+    SpriteName icon; // the sprite the minimap draws it with
 
     // True once the target was seen empty; a removed marker is never shown again.
     bool isRemoved() const { return removed_; }

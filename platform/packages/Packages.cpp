@@ -89,6 +89,7 @@ void registerCharacter(Registry& r) {
         .field("fistReach", &MeleeManager::fistReach)
         .field("attackCooldown", &MeleeManager::attackCooldown)
         .field("attackAngle", &MeleeManager::attackAngle)
+        .field("strikeSeconds", &MeleeManager::strikeSeconds)
         .field("attackState", &MeleeManager::attackState)
         .handler("attack", &MeleeManager::attack);
 

@@ -121,16 +121,24 @@ void ThirdPersonController::onPhysicsStep() {
         v.z = velocity_.z;
         if (wantsJump && grounded_) {
             v.y = jumpSpeed;
+            jumping_ = true;
         }
         rb->setVelocity(v);
     } else {
         if (wantsJump && grounded_) {
             verticalSpeed_ = jumpSpeed;
             grounded_ = false;
+            jumping_ = true;
         }
         moveWithoutBody(velocity_, dt);
     }
-    animate(input.sqrMagnitude() > kRest * kRest);
+    // A body still rising from its jump may be within the ground probe: it lands on the way down.
+    const bool rising = rb && !rb->isKinematic() && rb->velocity().y > 0.01f;
+    if (jumping_ && grounded_ && !rising) {
+        jumping_ = false;
+    }
+    moving_ = input.sqrMagnitude() > kRest * kRest;
+    animate(jumping_ ? jumpState : moving_ ? runState : idleState);
 }
 
 void ThirdPersonController::moveWithoutBody(Vec3 horizontal, float dt) {
@@ -180,14 +188,12 @@ bool ThirdPersonController::probeGround(float below, float& groundY) const {
     return false;
 }
 
-void ThirdPersonController::animate(bool moving) {
-    if (animated_ && moving == moving_) {
+void ThirdPersonController::animate(const std::string& state) {
+    if (animated_ == &state) {
         return;
     }
-    moving_ = moving;
-    animated_ = true;
+    animated_ = &state;
     Animator* a = animator_.get();
-    const std::string& state = moving ? runState : idleState;
     if (a && a->hasState(state)) {
         a->play(state);
     }

@@ -15,7 +15,8 @@
 // speed and finds the ground with a ray cast down (its own colliders are skipped), falling at
 // gravity when there is none below. Without a PhysicsWorld it stays at its height.
 //
-// The Animator on the object plays runState while moving and idleState at rest. A dead
+// The Animator on the object plays jumpState from a jump's take-off until it lands again,
+// runState while moving and idleState at rest (each only when it has such a state). A dead
 // character (its HealthController) stands still.
 
 #include "platform/core/Component.h"
@@ -45,6 +46,7 @@ public:
     std::string turnJoystickTag = "JoyStick2";
     std::string idleState = "Idle";
     std::string runState = "Run";
+    std::string jumpState = "Jump";
     bool sprint = false;
 
     void sprintOn() { sprint = true; }
@@ -67,7 +69,7 @@ private:
     void readInput(float& x, float& y, float& turn);
     void moveWithoutBody(Vec3 horizontal, float dt);
     bool probeGround(float below, float& groundY) const;
-    void animate(bool moving);
+    void animate(const std::string& state);
 
     Ref<Joystick> moveStick_, turnStick_;
     Ref<Rigidbody> body_;
@@ -77,7 +79,8 @@ private:
     float verticalSpeed_ = 0;
     bool grounded_ = true;
     bool moving_ = false;
-    bool animated_ = false;
+    bool jumping_ = false; // from a jump's take-off until the feet are on the ground again
+    const std::string* animated_ = nullptr; // the state last played
     bool jumpRequested_ = false;
 };
 

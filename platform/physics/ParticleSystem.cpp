@@ -45,6 +45,7 @@ void ParticleSystem::onEnable() {
 void ParticleSystem::onDisable() {
     playing_ = false;
     particles_.clear();
+    hasLastPosition_ = false;
     if (physics_) {
         physics_->removeParticleSystem(*this);
     }
@@ -56,24 +57,32 @@ void ParticleSystem::onDestroy() {
     }
 }
 
-void ParticleSystem::emitOne() {
-    const Transform& t = transform();
+void ParticleSystem::emitOne(Vec3 from) {
     // A direction uniformly spread over the cone's cap.
     const float maxAngle = std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad;
     const float cosTheta = 1.0f - random_.value01() * (1.0f - std::cos(maxAngle));
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = random_.value01() * 2 * kPi;
     const Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-    particles_.push_back({t.position(), t.rotation() * local * startSpeed, 0, startLifetime});
+    // Drawn only when asked for, so that streams without a spread keep their directions.
+    const float speed =
+        speedSpread > 0 ? startSpeed * (1 - clamp01(speedSpread) * random_.value01()) : startSpeed;
+    particles_.push_back(
+        {from, transform().rotation() * local * speed, 0, startLifetime, emitted_++});
 }
 
 void ParticleSystem::step(PhysicsWorld& physics, float dt) {
+    const Vec3 here = transform().position();
+    const Vec3 before = hasLastPosition_ ? lastPosition_ : here;
+    lastPosition_ = here;
+    hasLastPosition_ = true;
     if (playing_) {
         emitDebt_ += std::max(0.0f, emissionRate) * dt;
-        while (emitDebt_ >= 1) {
-            emitDebt_ -= 1;
+        const auto due = static_cast<int>(emitDebt_);
+        emitDebt_ -= static_cast<float>(due);
+        for (int i = 1; i <= due; ++i) {
             if (static_cast<int>(particles_.size()) < maxParticles) {
-                emitOne();
+                emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)));
             }
         }
         playTime_ += dt;
@@ -141,9 +150,15 @@ void ParticleSystem::registerType(Registry& registry) {
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("spreadAngle", &ParticleSystem::spreadAngle)
         .field("gravityModifier", &ParticleSystem::gravityModifier)
+        .field("speedSpread", &ParticleSystem::speedSpread)
         .field("collides", &ParticleSystem::collides)
         .field("collidesWith", &ParticleSystem::collidesWith)
-        .field("maxParticles", &ParticleSystem::maxParticles);
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("look", &ParticleSystem::look)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize);
 }
 
 } // namespace rc

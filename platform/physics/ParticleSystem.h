@@ -2,19 +2,25 @@
 // A simple particle emitter, stepped with the physics.
 //
 // While playing it emits emissionRate particles per second from its object's position, in a
-// cone of spreadAngle degrees (half-angle) about the object's forward, at startSpeed. Each
-// particle moves ballistically (gravity times gravityModifier) and dies after
-// startLifetime seconds. With collides set, a particle whose path in a step meets a solid
-// collider on a layer in collidesWith dies there, and the hit object's behaviours get
-// onParticleHit(this system's object) - at most once per system per object per step.
+// cone of spreadAngle degrees (half-angle) about the object's forward, at startSpeed (less up
+// to speedSpread of it, at random). The particles of one step are spread along the path the
+// object moved in that step, so a fast emitter leaves an unbroken trail. Each particle moves
+// ballistically (gravity times gravityModifier) and dies after startLifetime seconds. With
+// collides set, a particle whose path in a step meets a solid collider on a layer in
+// collidesWith dies there, and the hit object's behaviours get onParticleHit(this system's
+// object) - at most once per system per object per step.
 //
-// Particles are plain data for the renderer; they live in world space.
+// Particles are plain data for the renderer; they live in world space. The window draws each
+// as a camera-facing sprite of the system's look, its colour and size (metres across) blended
+// from the start values to the end values over its life; headless nothing reads those fields.
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Color.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,6 +35,15 @@ struct Particle {
     Vec3 velocity;
     float age = 0;
     float lifetime = 0;
+    std::uint32_t serial = 0; // the system's count of particles emitted before this one
+};
+
+// The sprite a particle is drawn as. Glow, Spark and Star add light to what is behind them
+// (fire, flashes, sparks, magic); Puff and Flake cover it (smoke, dust, snow).
+enum class ParticleLook { Glow, Puff, Spark, Flake, Star };
+
+template <> struct EnumNames<ParticleLook> {
+    static constexpr std::array<const char*, 5> names{"Glow", "Puff", "Spark", "Flake", "Star"};
 };
 
 class ParticleSystem : public Behaviour {
@@ -41,9 +56,16 @@ public:
     float startLifetime = 5;   // seconds
     float spreadAngle = 25;    // degrees from forward
     float gravityModifier = 0; // times the world's gravity
+    float speedSpread = 0;     // 0..1: a particle's speed is startSpeed less up to this share
     bool collides = false;
     LayerMask collidesWith;
     int maxParticles = 1000;
+    // How the window draws the particles.
+    ParticleLook look = ParticleLook::Glow;
+    Color startColor{1, 0.75f, 0.3f, 1};
+    Color endColor{1, 0.45f, 0, 0};
+    float startSize = 0.25f; // metres across
+    float endSize = 0.25f;
 
     // Starts (or restarts) emitting; particles already alive carry on.
     void play();
@@ -67,7 +89,7 @@ public:
     static void registerType(Registry& registry);
 
 private:
-    void emitOne();
+    void emitOne(Vec3 from);
 
     std::vector<Particle> particles_;
     std::vector<GameObject*> hitThisStep_;
@@ -75,6 +97,9 @@ private:
     bool awoken_ = false;
     float playTime_ = 0;
     float emitDebt_ = 0;
+    std::uint32_t emitted_ = 0;
+    Vec3 lastPosition_;
+    bool hasLastPosition_ = false;
     Random random_;
     PhysicsWorld* physics_ = nullptr;
 };

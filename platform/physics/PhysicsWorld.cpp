@@ -42,7 +42,8 @@ struct ObjectInfo {
     const Rigidbody* owner = nullptr; // shapes of one body never meet each other
 };
 
-// Unity-style drag (v *= 1 / (1 + drag dt) per step) as Bullet's damping ((1 - d)^dt).
+// A body's drag slows it by the factor 1 / (1 + drag dt) each step; Bullet's damping d scales
+// the velocity by (1 - d)^dt instead, so d is chosen to give the same factor per step.
 float dragToDamping(float drag, float dt) {
     if (drag <= 0) {
         return 0;

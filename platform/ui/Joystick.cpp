@@ -19,10 +19,10 @@ void Joystick::setValue(Vec2 v) {
     if (!horizontalAxis.empty() || !verticalAxis.empty()) {
         if (InputSystem* input = world().system<InputSystem>()) {
             if (!horizontalAxis.empty()) {
-                input->setStickAxis(horizontalAxis, v.x);
+                input->setStickAxis(horizontalAxis, this, v.x);
             }
             if (!verticalAxis.empty()) {
-                input->setStickAxis(verticalAxis, v.y);
+                input->setStickAxis(verticalAxis, this, v.y);
             }
         }
     }

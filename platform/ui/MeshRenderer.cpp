@@ -1,6 +1,7 @@
 #include "platform/ui/MeshRenderer.h"
 
 #include "platform/core/Registry.h"
+#include "platform/ui/ModelReference.h"
 
 namespace rc {
 
@@ -11,6 +12,13 @@ void registerRenderComponents(Registry& registry) {
         .field("size", &MeshRenderer::size)
         .field("offset", &MeshRenderer::offset)
         .field("castShadows", &MeshRenderer::castShadows);
+    registry.add<ModelReference>("ModelReference")
+        .field("model", &ModelReference::model)
+        .field("tint", &ModelReference::tint)
+        .field("offset", &ModelReference::offset)
+        .field("rotation", &ModelReference::rotation)
+        .field("attachTo", &ModelReference::attachTo)
+        .field("castShadows", &ModelReference::castShadows);
 }
 
 } // namespace rc

@@ -34,7 +34,8 @@ public:
     bool castShadows = true;
 };
 
-// Registers MeshRenderer with its fields (shape, color, size, offset, castShadows).
+// Registers MeshRenderer with its fields (shape, color, size, offset, castShadows) and
+// ModelReference (model, tint, offset, rotation, attachTo, castShadows).
 void registerRenderComponents(Registry& registry);
 
 } // namespace rc

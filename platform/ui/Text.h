@@ -28,12 +28,20 @@ template <> struct EnumNames<TextAlignment> {
                                                       "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 
+// The text font for what is read; the display font for titles, banners and button labels.
+enum class FontFace { Body, Display };
+
+template <> struct EnumNames<FontFace> {
+    static constexpr std::array<const char*, 2> names{"Body", "Display"};
+};
+
 class Text : public Behaviour {
 public:
     std::string text;
     int fontSize = 14; // canvas units
     Color color{0, 0, 0, 1};
     TextAlignment alignment = TextAlignment::UpperLeft;
+    FontFace font = FontFace::Body;
     // Texts let presses through unless asked: a label on a button must not hide it.
     bool raycastTarget = false;
 };

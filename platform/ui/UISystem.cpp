@@ -353,6 +353,7 @@ void registerUiComponents(Registry& registry) {
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
         .field("alignment", &Text::alignment)
+        .field("font", &Text::font)
         .field("raycastTarget", &Text::raycastTarget);
     registry.add<Image>("Image")
         .field("sprite", &Image::sprite)

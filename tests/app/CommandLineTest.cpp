@@ -79,7 +79,8 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
         {{"--headless", "--seconds"}, "--seconds"},
         {{"--headless", "--scene", ""}, "--scene needs a value"},
         {{"--headless", "stray"}, "stray"},
-        {{"--script", "road.script"}, "--script runs headless"},
+        {{"--script", "road.script"}, "--script runs headless or with --screenshot"},
+        {{"--screenshot", "a.png", "--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--fps", "30"}, "--fps runs headless"},
     };
@@ -113,6 +114,64 @@ TEST(CommandLine, ScriptExitCodesReachTheShell) {
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr(":1: expect scene Demo2"));
     std::filesystem::remove(script);
+}
+
+// Width and height from a PNG's header; zeros when the file is no PNG.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') {
+        return {0, 0};
+    }
+    auto word = [&h](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return {word(16), word(20)};
+}
+
+// A screenshot run plays its script in the window (offscreen) from a fresh game and writes the
+// last frame; a failed expectation still writes it but fails the run, like a headless script.
+TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
+    setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
+    struct Case {
+        const char* script;
+        int code;
+        const char* out; // on stdout
+        const char* err; // on stderr
+    };
+    const Case cases[] = {
+        {"wait 0.5\nclick Canvas/Levels/Level1\nwait-until scene Loading max 1\n"
+         "expect pref CurrentLevel 1\n",
+         0, "scene \"Loading\"; the script ended; 2 of 2 checks held", ""},
+        {"wait 0.1\nexpect scene MainMenu\n", 1, "wrote", ":2: expect scene MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(base + ".script") << c.script;
+        std::filesystem::remove(base + ".png");
+        Result r = runRobotCity({"--screenshot", base + ".png", "-s", "320x180", "--scene",
+                                 "LevelSelection", "--script", base + ".script"});
+        if (r.code == 1 && (r.err.find("no OpenGL 3.3") != std::string::npos ||
+                            r.err.find("no display") != std::string::npos)) {
+            GTEST_SKIP() << "no GL context here: " << r.err;
+        }
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_THAT(r.out, HasSubstr(c.out));
+        EXPECT_THAT(r.err, HasSubstr(c.err));
+        EXPECT_THAT(r.out, HasSubstr("wrote " + base + ".png after "));
+        EXPECT_EQ(pngSize(base + ".png"), std::make_pair(320, 180));
+    }
+    Result unreadable = runRobotCity({"--screenshot", base + ".png", "--script", base + ".nope"});
+    EXPECT_EQ(unreadable.code, 2);
+    EXPECT_THAT(unreadable.err, HasSubstr("cannot be opened"));
+    EXPECT_FALSE(std::filesystem::exists(base + "_data"));
+    std::filesystem::remove(base + ".script");
+    std::filesystem::remove(base + ".png");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("XDG_DATA_HOME");
 }
 
 // The bake writes each scene's mesh into the content it was pointed at, and an engine on that

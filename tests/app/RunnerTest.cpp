@@ -1,5 +1,8 @@
 #include "app/Runner.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -7,6 +10,8 @@
 #include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace rc;
@@ -22,7 +27,8 @@ struct Run : ::testing::Test {
 
     void SetUp() override {
         // The engine-level runs use the demo scenes built in code, not the game's content.
-        ::setenv("ROBOT_CITY_ASSETS", (std::filesystem::path(::testing::TempDir()) / "no-assets").c_str(), 1);
+        ::setenv("ROBOT_CITY_ASSETS",
+                 (std::filesystem::path(::testing::TempDir()) / "no-assets").c_str(), 1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::path(::testing::TempDir()) /
               (std::string("rc_app_") + info->name() + "_" + std::to_string(getpid()));
@@ -198,4 +204,43 @@ TEST_F(Run, SameSeedGivesTheSameTraceByteForByte) {
     ASSERT_EQ(run(script), 0) << err;
     EXPECT_EQ(traceText(), first);
     EXPECT_THAT(first, HasSubstr("Demo2: rolled"));
+}
+
+// A run killed mid-way leaves in its trace every frame it had finished, each one whole: the
+// killed trace is the start of the same run's full trace, cut between two frames.
+TEST_F(Run, KilledRunKeepsEveryFinishedFrame) {
+    ::unsetenv("ROBOT_CITY_ASSETS"); // the real game: its autopilot keeps the trace busy
+    options.autopilot = true;
+    options.seconds = 3600;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream o, e;
+        _exit(runHeadless(options, o, e));
+    }
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    for (int i = 0; i < 1000 && lines(traceText()) < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string killed = traceText();
+    ASSERT_GE(lines(killed), 200) << "the run wrote too little before it was killed";
+    ASSERT_EQ(killed.back(), '\n') << "the trace ends inside an event";
+
+    auto frameOf = [](const std::string& line) {
+        return nlohmann::json::parse(line)["frame"].get<long>();
+    };
+    const std::size_t lastStart = killed.rfind('\n', killed.size() - 2) + 1;
+    const long lastFrame = frameOf(killed.substr(lastStart));
+    options.seconds = (lastFrame + 1800) / 60.0; // the same run, half a minute past the kill
+    options.trace = (dir / "whole.jsonl").string();
+    ASSERT_EQ(run(), 0) << err;
+    const std::string whole = traceText();
+    ASSERT_EQ(whole.compare(0, killed.size(), killed), 0)
+        << "the killed trace is not the run's start";
+    const std::string next =
+        whole.substr(killed.size(), whole.find('\n', killed.size()) - killed.size());
+    ASSERT_FALSE(next.empty());
+    EXPECT_GT(frameOf(next), lastFrame) << "the kill left a frame in part";
 }

@@ -3,6 +3,7 @@
 // per-level tables agree with the showroom and the level-selection screen.
 
 #include "FreshGame.h"
+
 #include "app/Engine.h"
 #include "game/menus/SplashScreen.h"
 #include "platform/core/Registry.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/MeshRenderer.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/VirtualButton.h"
+#ifdef RC_HAVE_WINDOW
+#include "render/SpriteAtlas.h"
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +210,12 @@ TEST_F(Assets, EverySceneAndTemplateCompilesAndStages) {
     for (const std::string& message : library.validateAll()) {
         ADD_FAILURE() << message;
     }
+    // The loader's warnings: a number outside the range the editor allows for its field.
+    for (const rc::LogLine& line : world.log().lines()) {
+        if (line.level == rc::LogLevel::Warning) {
+            ADD_FAILURE() << line.text;
+        }
+    }
     for (const std::string& name : library.sceneNames()) {
         std::vector<rc::GameObject*> roots;
         std::string error;
@@ -242,6 +252,83 @@ TEST_F(Assets, EveryReferenceAComponentNeedsIsSet) {
     for (const std::string& u : unset)
         ADD_FAILURE() << u;
 }
+
+#ifdef RC_HAVE_WINDOW
+// The sprite names in a field's value (arrays and records walked), with where they are.
+void collectSprites(const rc::FieldDescriptor& d, const json& value, const std::string& where,
+                    std::map<std::string, std::string>& out) {
+    if (d.kind == rc::FieldKind::Sprite && value.is_string() && !value.get<std::string>().empty()) {
+        out.emplace(value.get<std::string>(), where);
+    } else if (d.kind == rc::FieldKind::Array && value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            collectSprites(*d.element, value[i], where + "[" + std::to_string(i) + "]", out);
+    } else if (d.kind == rc::FieldKind::Record && value.is_object()) {
+        for (const auto& f : d.recordFields) {
+            if (auto it = value.find(f.name); it != value.end())
+                collectSprites(f, *it, where + "." + f.name, out);
+        }
+    }
+}
+
+void collectSprites(const rc::Registry& registry, const std::string& type, const json& fields,
+                    const std::string& where, std::map<std::string, std::string>& out) {
+    const rc::ComponentType* t = registry.find(type);
+    if (!t)
+        return; // validateAll reports it
+    for (const auto& f : t->fields) {
+        if (auto it = fields.find(f.name); it != fields.end())
+            collectSprites(f, *it, where + " " + type + "." + f.name, out);
+    }
+}
+
+// Every object of a file, its children and the component changes of its overrides.
+void collectSprites(const rc::Registry& registry, const json& o, const std::string& where,
+                    std::map<std::string, std::string>& out) {
+    const std::string here = where + "/" + o.value("id", std::string("?"));
+    if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+        for (const json& c : *comps)
+            collectSprites(registry, c.at("type"), c.value("fields", json::object()), here, out);
+    }
+    if (auto overrides = o.find("overrides"); overrides != o.end()) {
+        for (const auto& [path, change] : overrides->items()) {
+            const json comps = change.value("components", json::object());
+            for (const auto& [type, fields] : comps.items())
+                collectSprites(registry, type, fields, here + " overrides " + path, out);
+        }
+    }
+    if (auto kids = o.find("children"); kids != o.end()) {
+        for (const json& k : *kids)
+            collectSprites(registry, k, here, out);
+    }
+}
+
+// Every sprite a scene or template names (images, the HUD's faces, the showroom's sound
+// icons, the minimap's markers, overrides included) has an image the window finds, in the
+// folders and by the rule it uses.
+TEST_F(Assets, EverySpriteTheContentNamesHasAnImage) {
+    std::map<std::string, std::string> names;
+    for (const char* sub : {"scenes", "templates"}) {
+        for (const fs::path& p : files(sub)) {
+            const json doc = readJson(p);
+            const std::string file = std::string(sub) + "/" + p.filename().string();
+            if (doc.contains("root"))
+                collectSprites(world.registry(), doc["root"], file, names);
+            for (const json& o : doc.value("objects", json::array()))
+                collectSprites(world.registry(), o, file, names);
+        }
+    }
+    EXPECT_GT(names.size(), 50u) << "the walk found hardly any sprite names";
+    const rc::SpriteFiles sprites(assetsRoot() / "sprites");
+    for (const std::string& problem : sprites.problems())
+        ADD_FAILURE() << problem;
+    for (const auto& [name, where] : names) {
+        EXPECT_TRUE(sprites.file(name))
+            << where << " names the sprite \"" << name
+            << "\", which has no image: add it to tools/sprites/catalog.py and run "
+               "tools/sprites/make_sprites.py";
+    }
+}
+#endif
 
 // Every per-robot array has one entry per showroom robot, and every per-level table one entry
 // per level icon: a short array would index past its end for the last robot or level.
@@ -379,6 +466,14 @@ protected:
         for (const char* t : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) {
             if (const json* c = component(o, t);
                 c && c->value("fields", json::object()).value("isTrigger", false))
+                return true;
+        }
+        return false;
+    }
+
+    static bool hasCollider(const json& o) {
+        for (const char* t : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) {
+            if (component(o, t))
                 return true;
         }
         return false;
@@ -526,8 +621,9 @@ TEST_F(Wiring, ContactComponentsSitOnTheCollidersTheyListenOn) {
         EXPECT_FALSE(all(json::array({r}), "Pick_Bonus").empty())
             << nameOf(r) << " collects no bonus";
     }
+    // A bonus is a trigger: the collider that collects it may be solid.
     for (const auto& [o, c] : all(main, "Pick_Bonus"))
-        EXPECT_TRUE(hasTrigger(*o)) << nameOf(*o) << ": Pick_Bonus hears no contact";
+        EXPECT_TRUE(hasCollider(*o)) << nameOf(*o) << ": Pick_Bonus hears no contact";
 
     const auto teleports = all(main, "Teleportation");
     EXPECT_FALSE(teleports.empty());

@@ -4,14 +4,18 @@
 // change.
 
 #include "FreshGame.h"
+
 #include "app/Engine.h"
 #include "platform/core/World.h"
 #include "platform/packages/BikeController.h"
 #include "platform/packages/FlightController.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/ui/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ModelReference.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
+#include "render/ModelPainter.h"
+#include "render/Renderer.h"
 
 #include <cstdlib>
 #include <functional>
@@ -79,6 +83,8 @@ protected:
         config.pauseOnFocusLoss = false;
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
+        config.spriteDir = assetsDirectory() / "sprites";
+        config.modelDir = assetsDirectory() / "models";
         std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {
@@ -151,15 +157,104 @@ TEST_F(WindowGame, TitleMenuButtonsWhereTheirLayoutPutsThem) {
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "title_menu.png"), "");
 }
 
-// The shapes of the first active object that has a component of type T.
-template <class T>
-std::vector<MeshRenderer*> shapesOfActive(World& world) {
-    for (GameObject* root : world.roots()) {
-        for (T* c : root->getComponentsInChildren<T>()) {
-            return c->gameObject().template getComponentsInChildren<MeshRenderer>();
+// The HUD's and the level selection's pictures come from their sprites: each is drawn in its
+// rect, its pixels are not those of the chequer a missing sprite gets (the same frame drawn
+// with the chequer in its place differs over most of the rect, and has magenta where the
+// picture has none), and no sprite of either scene was missing.
+TEST_F(WindowGame, HudAndLevelSelectionDrawTheirSprites) {
+    struct Screen {
+        const char* scene;
+        std::vector<const char*> pictures;
+    };
+    const Screen screens[] = {
+        {"MainScene",
+         {"HUD/RoboIcon", "HUD/Mobile_Buttons/Fire_Btn/Icon", "HUD/Mobile_Buttons/Jump_Btn/Icon",
+          "HUD/Mobile_Buttons/Bike_Btn/Icon", "HUD/Pause_Btn/Icon", "HUD/Mobile_Buttons/JoyStick1",
+          "HUD/ScoreCoin"}},
+        {"LevelSelection",
+         {"Canvas/Levels/Level1", "Canvas/Levels/Level2/Lock", "Canvas/Back_Btn/Icon"}},
+    };
+    auto magenta = [](const Pixels& p, const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                Color c = p.at(x, y);
+                n += c.r > 0.8f && c.b > 0.7f && c.g < 0.2f;
+            }
+        }
+        return n;
+    };
+    engine->prefs().setInt("Tutorial", 1);
+    for (const Screen& screen : screens) {
+        ASSERT_TRUE(world().loadSceneNow(screen.scene));
+        play(0.5);
+        if (GameObject* go = world().findPath("HUD/Instructions/Continue_Btn")) {
+            ASSERT_TRUE(world().system<UISystem>()->clickObject(*go));
+            play(1);
+        }
+        for (const char* path : screen.pictures) {
+            SCOPED_TRACE(path);
+            const Rect rect = layoutRect(path);
+            const float area = rect.width * rect.height;
+            Change drawn = hidingObject(path);
+            ASSERT_GT(drawn.count, 0) << "nothing of it on screen";
+            EXPECT_GE(drawn.box.x, rect.x - 1.5f);
+            EXPECT_LE(drawn.box.x + drawn.box.width, rect.x + rect.width + 1.5f);
+
+            Image* image = world().findPath(path)->getComponent<Image>();
+            ASSERT_TRUE(image && !image->sprite.empty());
+            const SpriteName picture = image->sprite;
+            EXPECT_EQ(magenta(still(), rect), 0);
+            Pixels chequered;
+            Change placeholder = hiding([&](bool on) {
+                image->sprite = on ? picture : SpriteName{"no_such_sprite"};
+                if (!on) {
+                    chequered = still();
+                }
+            });
+            EXPECT_GT(static_cast<float>(placeholder.count), 0.3f * area);
+            EXPECT_GT(magenta(chequered, rect), 0);
         }
     }
-    return {};
+    for (const LogLine& line : world().log().lines()) {
+        if (line.text.find("chequer") != std::string::npos &&
+            line.text.find("no_such_sprite") == std::string::npos) {
+            ADD_FAILURE() << line.text;
+        }
+    }
+}
+
+// The model of the first active object that has a component of type T.
+template <class T>
+ModelReference* modelOfActive(World& world) {
+    for (GameObject* root : world.roots()) {
+        for (T* c : root->getComponentsInChildren<T>()) {
+            return c->gameObject().template getComponent<ModelReference>();
+        }
+    }
+    return nullptr;
+}
+
+ModelReference* robotModel(World& world) {
+    GameObject* robot = world.findWithTag("Player");
+    return robot ? robot->getComponent<ModelReference>() : nullptr;
+}
+
+// Back to the robot from whichever vehicle is in play.
+void backToRobot(World& world) {
+    for (const char* back : {"HUD/BikeCanvas/BikeControl/Robot_Btn", "HUD/JetCanvas/UFORobot_Btn"}) {
+        if (GameObject* b = world.findPath(back); b && b->activeInHierarchy()) {
+            world.system<UISystem>()->clickObject(*b);
+        }
+    }
+}
+
+// That form's button, from the robot.
+void changeForm(World& world, const char* button) {
+    backToRobot(world);
+    GameObject* b = world.findPath(button);
+    ASSERT_TRUE(b && b->activeInHierarchy()) << button;
+    ASSERT_TRUE(world.system<UISystem>()->clickObject(*b));
 }
 
 TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
@@ -183,50 +278,160 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     struct Form {
         const char* name;
         const char* button; // what the player presses to get there; none for the robot
-        std::function<std::vector<MeshRenderer*>()> shapes;
+        std::function<ModelReference*()> model;
         float slackY; // fraction of the height the centroid may sit off the middle
     };
     const Form forms[] = {
-        {"robot", nullptr,
-         [&] {
-             GameObject* robot = world().findWithTag("Player");
-             return robot ? robot->getComponentsInChildren<MeshRenderer>()
-                          : std::vector<MeshRenderer*>{};
-         },
-         0.25f},
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn",
-         [&] { return shapesOfActive<BikeController>(world()); }, 0.3f},
-        {"ufo", "HUD/Mobile_Buttons/UFO_Btn",
-         [&] { return shapesOfActive<FlightController>(world()); }, 0.3f},
+        {"robot", nullptr, [&] { return robotModel(world()); }, 0.25f},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }, 0.3f},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }, 0.3f},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
         if (f.button) {
-            GameObject* robotButton = world().findPath("HUD/BikeCanvas/BikeControl/Robot_Btn");
-            GameObject* ufoBack = world().findPath("HUD/JetCanvas/UFORobot_Btn");
-            for (GameObject* back : {robotButton, ufoBack}) {
-                if (back && back->activeInHierarchy()) {
-                    world().system<UISystem>()->clickObject(*back);
-                }
-            }
-            play(0.5);
-            GameObject* button = world().findPath(f.button);
-            ASSERT_TRUE(button && button->activeInHierarchy());
-            ASSERT_TRUE(world().system<UISystem>()->clickObject(*button));
+            changeForm(world(), f.button);
             play(2.5);
         }
-        std::vector<MeshRenderer*> shapes = f.shapes();
-        ASSERT_FALSE(shapes.empty());
-        Change seen = hiding([&](bool on) {
-            for (MeshRenderer* m : shapes) {
-                m->setEnabled(on);
-            }
-        });
+        ModelReference* model = f.model();
+        ASSERT_TRUE(model);
+        Change seen = hiding([model](bool on) { model->setEnabled(on); });
         ASSERT_GT(seen.count, 200) << "hardly on screen";
         EXPECT_NEAR(seen.centroid.x, kWidth / 2.0f, kWidth * 0.15f);
         EXPECT_NEAR(seen.centroid.y, kHeight / 2.0f, kHeight * f.slackY);
         EXPECT_EQ(writePng(still(), ::testing::TempDir() + std::string("form_") + f.name + ".png"),
                   "");
+    }
+}
+
+// The mean colour of the pixels that a change covers.
+Color meanOver(const Pixels& frame, const Pixels& without) {
+    float r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            Color p = frame.at(x, y), q = without.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f) {
+                r += p.r, g += p.g, b += p.b, ++n;
+            }
+        }
+    }
+    return n > 0 ? Color{r / static_cast<float>(n), g / static_cast<float>(n),
+                         b / static_cast<float>(n), 1}
+                 : Color{0, 0, 0, 0};
+}
+
+// A missile from the robot's launcher: its smoke trail while it flies, then the fireball where
+// it meets a soldier, each drawn from the content's own particle systems.
+TEST_F(WindowGame, MissileTrailAndExplosionDraw) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.2);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Mobile_Buttons/Missile_Btn")));
+    play(0.15);
+    Change trail = hidingObject("PlayerMissile/Trail");
+    EXPECT_GT(trail.count, 50) << "no smoke behind the missile";
+
+    for (int frame = 0; frame < 120 && !world().findPath("Explosion"); ++frame) {
+        play(1.0 / 60);
+    }
+    ASSERT_TRUE(world().findPath("Explosion")) << "the missile hit nothing";
+    play(0.1);
+    Pixels withFire = still();
+    GameObject* explosion = world().findPath("Explosion");
+    explosion->setActive(false);
+    Pixels without = still();
+    Change fire = difference(withFire, without);
+    EXPECT_GT(fire.count, 400) << "the explosion hardly shows";
+    Color glow = meanOver(withFire, without);
+    EXPECT_GT(glow.r, glow.b + 0.15f) << "an explosion burns orange";
+    EXPECT_EQ(writePng(withFire, ::testing::TempDir() + "explosion.png"), "");
+}
+
+// The pixels a model covers: those that change when it is hidden for one frame.
+std::vector<bool> coverage(const Pixels& shown, const Pixels& hidden) {
+    std::vector<bool> out(static_cast<std::size_t>(shown.width * shown.height));
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            Color p = shown.at(x, y), q = hidden.at(x, y);
+            out[static_cast<std::size_t>(y * shown.width + x)] =
+                std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f;
+        }
+    }
+    return out;
+}
+
+// How much two coverages overlap: 1 for the same pixels, 0 for none in common.
+float overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either > 0 ? static_cast<float>(both) / static_cast<float>(either) : 1;
+}
+
+bool drawnInView(const GameWindow& window, const ModelReference& model) {
+    for (const ModelPainter::Drawn& d : window.renderer().models().drawn()) {
+        if (d.object == &model.gameObject() && *d.model == model.model && !d.placeholder) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A change of form shows the robot folding into its vehicle over the 2 s of the change: half
+// way it covers other pixels than standing (its camera has not moved), and at the end the
+// vehicle's own model is drawn where the robot was, in other pixels again.
+TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(*world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.0);
+    struct Form {
+        const char* name;
+        const char* button;
+        std::function<ModelReference*()> model;
+    };
+    const Form forms[] = {
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        backToRobot(world());
+        play(1.0);
+        ModelReference* robot = robotModel(world());
+        ASSERT_TRUE(robot);
+        // Whether it is in view, and the pixels it covers.
+        auto covered = [&](ModelReference* m, const std::string& png) {
+            Pixels shown = still();
+            EXPECT_TRUE(drawnInView(*window, *m)) << png;
+            m->setEnabled(false);
+            Pixels hidden = still();
+            m->setEnabled(true);
+            EXPECT_EQ(writePng(shown, ::testing::TempDir() + "fold_" + f.name + "_" + png + ".png"), "");
+            return coverage(shown, hidden);
+        };
+        std::vector<bool> standing = covered(robot, "0_standing");
+        changeForm(world(), f.button);
+        play(1.0);
+        std::vector<bool> folding = covered(robot, "1_folding");
+        play(1.5);
+        ModelReference* vehicle = f.model();
+        ASSERT_TRUE(vehicle);
+        std::vector<bool> done = covered(vehicle, "2_vehicle");
+
+        const auto count = [](const std::vector<bool>& c) { return std::count(c.begin(), c.end(), true); };
+        ASSERT_GT(count(standing), 200);
+        ASSERT_GT(count(folding), 200);
+        ASSERT_GT(count(done), 200);
+        EXPECT_LT(overlap(standing, folding), 0.75f) << "half way it is no longer standing";
+        EXPECT_LT(overlap(folding, done), 0.75f) << "half way it is not yet the vehicle";
     }
 }
 

@@ -1,9 +1,8 @@
 // The renderer's maths without a GL context: projections in the world's left-handed frame,
-// the generated shapes, and the synthesized sounds.
+// and the generated shapes.
 
 #include "render/Matrix.h"
 #include "render/MeshCache.h"
-#include "render/SdlAudioOutput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,28 +63,6 @@ TEST(MeshCache, ShapesFitTheUnitBoxWithUnitNormals) {
             EXPECT_TRUE(std::all_of(d.indices.begin(), d.indices.end(),
                                     [&](unsigned i) { return i < count; }));
         }
-    }
-}
-
-TEST(SdlAudioOutput, EveryKindOfClipIsAudibleAndBounded) {
-    struct Case {
-        const char* clip;
-        float minSeconds, maxSeconds;
-    } cases[] = {{"Music_Gameplay", 15, 17}, {"EngineHum", 0.9f, 1.1f},
-                 {"Explosion", 1, 1.5f},     {"Shot", 0.1f, 0.3f},
-                 {"Tick", 0.01f, 0.1f},      {"LevelComplete", 0.5f, 1.2f},
-                 {"whatever", 0.1f, 0.5f}};
-    for (const Case& c : cases) {
-        SampleBuffer b = synthesizeClip(c.clip, SdlAudioOutput::kSampleRate);
-        float seconds = static_cast<float>(b.size()) / SdlAudioOutput::kSampleRate;
-        EXPECT_GE(seconds, c.minSeconds) << c.clip;
-        EXPECT_LE(seconds, c.maxSeconds) << c.clip;
-        float peak = 0;
-        for (float s : b) {
-            peak = std::max(peak, std::abs(s));
-        }
-        EXPECT_GT(peak, 0.05f) << c.clip;
-        EXPECT_LE(peak, 1.0f) << c.clip;
     }
 }
 

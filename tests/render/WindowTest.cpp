@@ -14,9 +14,11 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
+#include "render/SceneLight.h"
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace rc {
@@ -50,6 +52,7 @@ struct WindowFixture : ::testing::Test {
         config.vsync = false;
         config.pauseOnFocusLoss = false;
         config.settingsFile = "/nonexistent/settings.json";
+        config.spriteDir = writeSprites();
         std::string error;
         window = GameWindow::open(world, config, error);
         if (!window) {
@@ -60,6 +63,18 @@ struct WindowFixture : ::testing::Test {
             .handler("fire", &Clicks::onFire)
             .handler("pause", &Clicks::onPause);
         buildScene();
+    }
+
+    // A sprite folder of the test's own: "red", a plain red square.
+    static std::filesystem::path writeSprites() {
+        std::filesystem::path dir = ::testing::TempDir() + "window-sprites";
+        Pixels red;
+        red.width = red.height = 16;
+        for (int i = 0; i < 16 * 16; ++i) {
+            red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
+        }
+        EXPECT_EQ(writePng(red, dir / "red.png"), "");
+        return dir;
     }
 
     GameObject& uiObject(const char* name, Vec2 at, Vec2 size, Color color) {
@@ -176,6 +191,78 @@ TEST_F(WindowFixture, DrawsTheSceneUnderTheHud) {
     Color ground = p.at(kWidth / 2, kHeight - 60);
     EXPECT_GT(ground.g, ground.r);
     EXPECT_EQ(writePng(p, ::testing::TempDir() + "window.png"), "");
+}
+
+// Far away a shape melts into the fog, which has the colour of the horizon; the sky above
+// deepens from that colour towards the zenith's blue.
+TEST_F(WindowFixture, FogFadesFarShapesIntoTheHorizon) {
+    GameObject& far = world.createObject("FarTower");
+    far.transform().setPosition({150, 20, 300}); // some 340 m out, right of the robot
+    auto& shape = far.addComponent<MeshRenderer>();
+    shape.size = {40, 40, 40};
+    shape.color = kRobot;
+    window->setCapture(true);
+    frames(2);
+    const Pixels& p = window->lastFrame();
+    const Color horizon = daylight().horizon;
+    EXPECT_FALSE(near(p.at(kWidth / 2, kHeight / 2), horizon, 0.3f)) << "the near robot is red";
+    EXPECT_TRUE(near(p.at(471, 162), horizon, 0.08f)) << "the far one is all but fog";
+
+    auto blueness = [&p](int row) {
+        float sum = 0;
+        for (int x = 20; x < 150; ++x) {
+            Color c = p.at(x, row);
+            sum += c.b - c.r;
+        }
+        return sum / 130;
+    };
+    EXPECT_GT(blueness(5), blueness(170) + 0.1f);
+    EXPECT_EQ(writePng(p, ::testing::TempDir() + "window-fog.png"), "");
+}
+
+// A sprite is drawn from its file, cut by its fill; a name with no file is drawn as a chequer
+// and logged once, however many frames show it.
+TEST_F(WindowFixture, SpritesFromTheirFilesAndAMissingOneAsAChequer) {
+    auto sprite = [&](const char* name, const char* file, float x, FillMethod fill, float amount) {
+        Image& img = *uiObject(name, {x, 220}, {160, 160}, {1, 1, 1, 1}).getComponent<Image>();
+        img.sprite = {file};
+        img.fillMethod = fill;
+        img.setFillAmount(amount);
+        return Rect{x * 0.5f, 110, 80, 80}; // window pixels
+    };
+    const Rect whole = sprite("Whole", "red", 20, FillMethod::None, 1);
+    const Rect half = sprite("Half", "red", 220, FillMethod::Horizontal, 0.5f);
+    const Rect quarter = sprite("Quarter", "red", 420, FillMethod::Radial360, 0.25f);
+    const Rect missing = sprite("Missing", "no_such_sprite", 620, FillMethod::None, 1);
+    window->setCapture(true);
+    frames(5);
+    const Pixels& p = window->lastFrame();
+    auto at = [&](const Rect& r, float u, float v) {
+        return p.at(static_cast<int>(r.x + r.width * u), static_cast<int>(r.y + r.height * v));
+    };
+    const Color red{1, 0, 0, 1};
+    EXPECT_TRUE(near(at(whole, 0.5f, 0.5f), red, 0.05f));
+    EXPECT_TRUE(near(at(half, 0.25f, 0.5f), red, 0.05f));
+    EXPECT_FALSE(near(at(half, 0.75f, 0.5f), red, 0.3f)) << "beyond the fill";
+    // A quarter pie from the top, clockwise: the top right in full, the rest dimmed.
+    EXPECT_TRUE(near(at(quarter, 0.75f, 0.25f), red, 0.05f));
+    EXPECT_LT(at(quarter, 0.25f, 0.75f).r, 0.6f);
+    EXPECT_GT(at(quarter, 0.25f, 0.75f).r, at(quarter, 0.25f, 0.75f).g) << "dimmed, not gone";
+
+    int magenta = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            Color c = at(missing, static_cast<float>(x) / 80, static_cast<float>(y) / 80);
+            magenta += c.r > 0.8f && c.b > 0.7f && c.g < 0.2f;
+        }
+    }
+    EXPECT_GT(magenta, 80 * 80 / 3) << "the chequer's magenta squares";
+    int logged = 0;
+    for (const LogLine& line : world.log().lines()) {
+        logged += line.text.find("\"no_such_sprite\"") != std::string::npos;
+    }
+    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(writePng(p, ::testing::TempDir() + "window-sprites.png"), "");
 }
 
 TEST_F(WindowFixture, MouseClickAndTwoFingersAtOnce) {

@@ -75,6 +75,10 @@ LEVELS = [
      "tale": "Everything they have is coming at once. Stand your ground!"},
 ]
 
+# The police officers of levels 2 on stand on a corner north-east of the start, turned
+# towards it (degrees of yaw).
+POLICE_YAW = 200
+
 # Levels whose intro cut scene uses each of the four set dressings: (levelNo - 1) mod 4.
 CUT_SCENES = [
     {"name": "Harbour", "heli": (-40, 25, -30), "drop": (0, 8, 0), "color": (0.2, 0.4, 0.6)},
@@ -89,10 +93,15 @@ CITY_COLUMNS = [-60, -20, 20, 60]
 CITY_ROWS = [-60, -20, 20, 60, 100]
 BUILDING_COLORS = [(0.55, 0.55, 0.6), (0.7, 0.62, 0.5), (0.45, 0.5, 0.58), (0.62, 0.5, 0.48)]
 
-LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, "Missile": 13, "Zone": 14}
+LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, "Missile": 13, "Zone": 14,
+          "EnemyMissile": 15}
 # Missiles and shots never touch the volumes that only the player sets off, so they do not
-# explode on an invisible trigger.
-SEPARATE_LAYERS = [["Missile", "Zone"]]
+# explode on an invisible trigger, nor the player's own forms, which outrun the missiles they
+# fire (a bike at full speed, a UFO flying over its dropping air-to-air missile). The enemies'
+# missiles and shots ("E_Missile") pass the player's volumes, their own side and each other
+# (a salvo's missiles close in on one target) on their way to the player.
+SEPARATE_LAYERS = [["Missile", "Zone"], ["Missile", "Player"], ["EnemyMissile", "Zone"],
+                   ["EnemyMissile", "Enemy"], ["EnemyMissile", "EnemyMissile"]]
 # Components whose trigger volume is for the player alone: their objects go on the "Zone" layer.
 ZONE_COMPONENTS = {"map_On", "BigEnemyActivation", "EnetrIntoEnemyWorld", "Key_Active", "ObjectTrigger",
                    "IsTriggerActive", "Teleportation", "Blast_Trigger", "Car_Trigger", "detection",

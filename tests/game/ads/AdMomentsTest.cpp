@@ -151,6 +151,10 @@ Transformation& forms(rc::World& w) {
     return *w.find("Forms")->getComponent<Transformation>();
 }
 
+void PrintTo(const MissionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Mission : public Moments, public ::testing::WithParamInterface<MissionCase> {};
 
 TEST_P(Mission, AdsOfTheMoment) {

@@ -26,6 +26,11 @@ struct ChainCase {
     Trail shown;
 };
 
+// Test names and ctest's listing show the case by its name, not its bytes.
+void PrintTo(const ChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Chain : public AdsWorld, public ::testing::WithParamInterface<ChainCase> {};
 
 TEST_P(Chain, AShowBeforeTheInterstitialLoadedGoesDownTheChain) {
@@ -81,6 +86,15 @@ struct RewardCase {
     int coinsAdded;
 };
 
+std::string caseName(const RewardCase& c) {
+    return std::string(rc::videoResultName(c.result)) +
+           (c.withReward ? "WithReward" : "WithoutReward");
+}
+
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << caseName(c);
+}
+
 class Reward : public AdsWorld, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(Reward, OnlyAFinishedRewardedVideoAddsTheAmount) {
@@ -114,10 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{rc::VideoResult::Finished, false, kFinished, 0},
                       RewardCase{rc::VideoResult::Skipped, false, kSkipped, 0},
                       RewardCase{rc::VideoResult::Failed, false, kFailed, 0}),
-    [](const auto& p) {
-        return std::string(rc::videoResultName(p.param.result)) +
-               (p.param.withReward ? "WithReward" : "WithoutReward");
-    });
+    [](const auto& p) { return caseName(p.param); });
 
 TEST_F(AdsWorld, RewardedPlacementNotReadyShowsNothingOrTheDefaultVideoWithoutReward) {
     start();
@@ -276,6 +287,10 @@ struct MissingCase {
     std::vector<std::string> complaining; // units that say so, one line each
     std::vector<std::string> silent;      // "network.unit" ("network." for all) never asked for
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class Missing : public AdsWorld, public ::testing::WithParamInterface<MissingCase> {};
 

@@ -1,4 +1,4 @@
-// Turrets, the simple launcher, tanks and the tank spawner.
+// Turrets, the simple launcher, tanks, their turrets' aim and the tank spawner.
 
 #include "MissileFixture.h"
 
@@ -7,6 +7,7 @@
 #include "game/missiles/SimpleLauncher.h"
 #include "game/missiles/TankEnemy.h"
 #include "game/missiles/Torret.h"
+#include "game/missiles/TurretAim.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -201,6 +202,31 @@ TEST(TankSpawner, ThreeTanksAtOneSpawnPoint) {
         EXPECT_EQ(t->transform().position(), (Vec3{4, 0, 2}));
         EXPECT_TRUE(rc::nearlyEqual(t->transform().rotation(), rc::Quat::euler(0, 90, 0)));
     }
+}
+
+// A tank's turret on its hull: it turns towards the nearest target in range at its own rate,
+// and turns with the hull while nothing is in range.
+TEST_F(Turret, TankTurretTurnsTowardsTheNearestTargetInRangeAtItsRate) {
+    auto& hull = object("hull");
+    auto& top = world.createObject("top", &hull.transform());
+    auto& aim = top.addComponent<TurretAim>();
+    aim.turnSpeed = 90;
+    aim.range = 30;
+    object("far", {0, 0, -40}, "Player1");
+    step();
+    EXPECT_TRUE(rc::nearlyEqual(top.transform().rotation(), rc::Quat::identity())) << "out of range";
+
+    auto& near = object("near", {20, 5, 0}, "Player1"); // due east, above: it only turns about y
+    step(25); // half a second: 45 of the 90 degrees
+    EXPECT_NEAR(top.transform().eulerAngles().y, 45, 1.0f);
+    EXPECT_NEAR(top.transform().eulerAngles().x, 0, 1e-3f);
+    step(50);
+    EXPECT_NEAR(top.transform().eulerAngles().y, 90, 0.01f);
+
+    near.setActive(false);
+    hull.transform().setRotation(rc::Quat::euler(0, 30, 0));
+    step();
+    EXPECT_NEAR(top.transform().eulerAngles().y, 120, 0.01f) << "stays put on the hull";
 }
 
 } // namespace

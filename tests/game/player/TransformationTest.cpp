@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 
 #include "game/ads/AdUnits.h"
+#include "platform/packages/BikeCamera.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Image.h"
 
@@ -89,6 +90,17 @@ TEST_F(Forms, BikeToRobotStandsTheRobotUprightWithTheBikesHeading) {
     EXPECT_EQ(tracker->tag(), "follow_this");
 }
 
+// The parked robot's body carries the rider's tag too, and comes first in this scene: the bike
+// camera still follows the bike.
+TEST_F(Forms, BikeCameraFollowsTheBikeWhateverTheSceneOrder) {
+    object("RobotBody", {}, "Player1", robot);
+    rc::GameObject& rider = object("Rider", {}, "Player1", bike);
+    auto& camera = forms->BikeCamera->addComponent<rc::BikeCamera>();
+    forms->RobotToBike();
+    frames(2.2);
+    EXPECT_EQ(camera.target.get(), &rider);
+}
+
 TEST_F(Forms, RobotToUfoTwoSecondsLaterAboveTheRobotWhileTheRobotWaitsParked) {
     forms->Robot_To_UFO();
     EXPECT_EQ(Transformation::player_number, 1);
@@ -126,6 +138,10 @@ TEST_F(Forms, BackToTheRobotGivesBackItsControlsAndUsableJoysticks) {
         EXPECT_TRUE(vehicleInput->activeSelf());
 
         toBike ? forms->BikeToRobot() : forms->UFO_To_Robot();
+        // The robot's model unfolds from the vehicle it was.
+        const rc::Animator* anim = robot->getComponent<rc::Animator>();
+        EXPECT_EQ(anim->getBool("isBike"), toBike);
+        EXPECT_EQ(anim->getBool("isUFO"), !toBike);
         EXPECT_TRUE(forms->RobotInput->activeSelf());
         EXPECT_TRUE(forms->RobotCamera->activeSelf());
         EXPECT_TRUE(forms->BikeButton->activeSelf());

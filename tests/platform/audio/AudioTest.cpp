@@ -15,12 +15,17 @@ struct RecordingOutput : AudioOutput {
         float volume;
         bool loop;
         bool stopped = false;
+        int stops = 0;
     };
     std::map<VoiceId, Voice> voices;
-    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop) override {
+    void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
+                    const AudioSource*) override {
         voices[id] = {clip, volume, loop};
     }
-    void stopVoice(VoiceId id) override { voices.at(id).stopped = true; }
+    void stopVoice(VoiceId id) override {
+        voices.at(id).stopped = true;
+        ++voices.at(id).stops;
+    }
     void setVoiceVolume(VoiceId id, float volume) override { voices.at(id).volume = volume; }
     const Voice& last() const { return voices.rbegin()->second; }
 };
@@ -133,6 +138,31 @@ TEST_F(AudioFixture, ClipsEndAfterTheirLengthOnUnscaledTimeLoopsUntilStopped) {
     music.stop();
     EXPECT_FALSE(music.isPlaying());
     EXPECT_EQ(audio.playingCount(), 0u);
+}
+
+TEST_F(AudioFixture, VoicesStoppedAmongManyEndOnceAndTheOthersPlayOn) {
+    audio.setClipLength("shot", 0.5);
+    std::vector<AudioSource*> engines;
+    for (int i = 0; i < 8; ++i) {
+        engines.push_back(&source("m" + std::to_string(i), "engine", 0.5f, true));
+        engines.back()->play();
+        engines.back()->playOneShot({"shot"});
+    }
+    for (int i : {0, 3, 7}) {
+        engines[static_cast<std::size_t>(i)]->stop();
+    }
+    world.advance(0.1);
+    audio.setListenerVolume(0.5f);
+    world.advance(0.5); // the shots run out
+    for (int i = 0; i < 8; ++i) {
+        const bool stopped = i == 0 || i == 3 || i == 7;
+        const VoiceId engine = static_cast<VoiceId>(2 * i + 1), shot = engine + 1;
+        EXPECT_EQ(engines[static_cast<std::size_t>(i)]->isPlaying(), !stopped) << i;
+        EXPECT_EQ(out.voices.at(engine).stops, stopped ? 1 : 0) << i;
+        EXPECT_EQ(out.voices.at(shot).stops, 1) << i << ": stopped or run out, told once";
+        EXPECT_FLOAT_EQ(out.voices.at(engine).volume, stopped ? 0.5f : 0.25f) << i;
+    }
+    EXPECT_EQ(audio.playingCount(), 5u);
 }
 
 TEST_F(AudioFixture, PlayRestartsTheClipAndLeavesOneShotsStopStopsAll) {

@@ -24,7 +24,63 @@ public:
     }
 };
 
+// Destroys its own object (or its root) from onCreate, as a duplicate of a persistent object does.
+class SelfRemover : public Behaviour {
+public:
+    bool removeRoot = false;
+    void onCreate() override {
+        Transform* root = &transform();
+        while (removeRoot && root->parent()) {
+            root = root->parent();
+        }
+        world().destroy(root->gameObject());
+    }
+};
+
 } // namespace
+
+TEST(Lifecycle, AnObjectDestroyedDuringItsCreationGetsNoFurtherHook) {
+    struct Case {
+        const char* name;
+        bool onChild; // the remover sits on a child and removes the whole tree
+    };
+    for (const Case& c : {Case{"on the object", false}, Case{"on a child, removing its root", true}}) {
+        SCOPED_TRACE(c.name);
+        Journal j;
+        World world;
+        auto tmpl = makeTemplate("copy", [&](World& w) {
+            auto& root = w.stageObject("copy");
+            addRecorder(root, j, "before"); // created before the remover: let go of again
+            GameObject& holder = c.onChild ? w.stageObject("part", &root.transform()) : root;
+            holder.addComponent<SelfRemover>().removeRoot = c.onChild;
+            addRecorder(holder, j, "beside");
+            addRecorder(w.stageObject("child", &holder.transform()), j, "child");
+            return &root;
+        });
+        ObjectRef copy = world.instantiate(tmpl);
+        EXPECT_EQ(j.lines, (std::vector<std::string>{"before.create", "before.enable", "before.disable",
+                                                     "before.destroy"}));
+        EXPECT_EQ(world.find("copy"), nullptr) << "gone from the lookups at once";
+        EXPECT_EQ(world.find("child"), nullptr);
+        j.lines.clear();
+        world.advance(0.02);
+        world.advance(0.02);
+        EXPECT_TRUE(j.lines.empty()) << "never started, never stepped";
+        EXPECT_FALSE(copy);
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+}
+
+TEST(Lifecycle, AnObjectDestroyedAfterItsCreationRunsToTheEndOfTheFrame) {
+    Journal j;
+    World world;
+    auto& o = world.createObject("o");
+    addRecorder(o, j, "r");
+    world.destroy(o); // created (as it was added), not being created
+    world.advance(0.02);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.step", "r.frame",
+                                                 "r.late", "r.disable", "r.destroy"}));
+}
 
 TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
     Journal j; // outlives the world: its teardown still reports

@@ -137,16 +137,30 @@ TEST(InputSystem, AnAxisReadsTheFurtherOfKeysAndStick) {
     struct Case {
         float device, stick, expected;
     };
-    const Case cases[] = {{0.3f, -0.8f, -0.8f}, {1.0f, 0.5f, 1.0f}, {-0.2f, 0.0f, -0.2f},
+    const Case cases[] = {{0.3f, -0.8f, -0.8f}, {1.0f, 0.5f, 1.0f},  {-0.2f, 0.0f, -0.2f},
                           {0.0f, 0.6f, 0.6f},   {0.5f, -0.5f, 0.5f}, {0.4f, std::nanf(""), 0.4f},
                           {0.0f, 7.0f, 1.0f}};
     InputFixture f;
     for (const Case& c : cases) {
         f.input.setAxis("Horizontal", c.device);
-        f.input.setStickAxis("Horizontal", c.stick);
+        f.input.setStickAxis("Horizontal", &f, c.stick);
         EXPECT_EQ(f.input.getAxis("Horizontal"), c.expected) << c.device << " / " << c.stick;
     }
     EXPECT_EQ(f.input.getAxis("Vertical"), 0.0f);
+}
+
+// The bike's stick and the car's stick both feed "Horizontal": letting go of one leaves the
+// other in charge, and the one pushed further leads while both are held.
+TEST(InputSystem, SticksOnOneAxisEachKeepTheirShare) {
+    InputFixture f;
+    const int left = 0, right = 0;
+    f.input.setStickAxis("Horizontal", &left, -0.4f);
+    f.input.setStickAxis("Horizontal", &right, 0.9f);
+    EXPECT_EQ(f.input.getAxis("Horizontal"), 0.9f);
+    f.input.setStickAxis("Horizontal", &right, 0.0f);
+    EXPECT_EQ(f.input.getAxis("Horizontal"), -0.4f) << "the other stick is still held";
+    f.input.setStickAxis("Horizontal", &left, 0.0f);
+    EXPECT_EQ(f.input.getAxis("Horizontal"), 0.0f);
 }
 
 TEST(InputSystem, PrimaryPointerOverWorldAndUi) {

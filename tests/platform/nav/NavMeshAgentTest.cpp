@@ -184,5 +184,26 @@ TEST_F(AgentTest, WarpMovesWithoutWalkingAndKeepsTheDestination) {
     EXPECT_LT(flatDistance(a.transform().position(), {0, 0, 10}), 0.1f);
 }
 
+// A tank whose pivot is at its middle rides that high over the mesh all the way, from joining
+// the crowd through its walk to a warp, and its distances are measured on the ground.
+TEST_F(AgentTest, ABaseOffsetHoldsThePivotThatHighAboveTheMesh) {
+    groundWithWall();
+    GameObject& tank = world.createObject("Tank");
+    tank.transform().setPosition({0, 0.8f, -5});
+    NavMeshAgent& a = tank.addComponent<NavMeshAgent>();
+    a.baseOffset = 0.8f;
+    const Vec3 goal{0, 0, 5};
+    a.setDestination(goal);
+    EXPECT_NEAR(a.remainingDistance(), pathLength(nav.mesh().findPath({0, 0, -5}, goal)), 1e-3f);
+    for (int i = 0; i < 20 * 50 && a.remainingDistance() > 0; ++i) {
+        step();
+        ASSERT_NEAR(tank.transform().position().y, 0.8f, 0.1f) << "at step " << i;
+    }
+    EXPECT_LT(flatDistance(tank.transform().position(), goal), 0.1f);
+    a.warp({5, 3, -5});
+    EXPECT_TRUE(nearlyEqual(tank.transform().position(), {5, 0.8f, -5}, 0.05f))
+        << tank.transform().position();
+}
+
 } // namespace
 } // namespace rc::test

@@ -222,7 +222,7 @@ TEST(NavRegistration, RegistersTheAgentWithItsFields) {
     const ComponentType* type = world.registry().find("NavMeshAgent");
     ASSERT_NE(type, nullptr);
     for (const char* f : {"speed", "acceleration", "angularSpeed", "stoppingDistance", "radius",
-                          "avoidancePriority"}) {
+                          "baseOffset", "avoidancePriority"}) {
         EXPECT_NE(type->field(f), nullptr) << f;
     }
     GameObject& o = world.createObject("Tank");

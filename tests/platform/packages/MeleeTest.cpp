@@ -2,6 +2,9 @@
 
 #include "platform/packages/EnemyAI.h"
 #include "platform/packages/MeleeManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace rc::test {
 namespace {
@@ -70,6 +73,49 @@ TEST_F(MeleeTest, RefusesAttacksWithinTheCooldownAndSparesTheDead) {
     melee->attack();
     EXPECT_EQ(melee->lastHitCount(), 0);
     EXPECT_FLOAT_EQ(enemy.currentHealth, 0);
+}
+
+// Counts what enters its trigger, as a car beaten by blows does.
+class BlowCounter : public Behaviour {
+public:
+    int blows = 0;
+    void onTriggerEnter(Collider& /*other*/) override { ++blows; }
+};
+
+TEST(MeleeStrike, EachBlowSwingsTheWeaponIntoWhatItReachesAfresh) {
+    World world;
+    world.log().setEcho(false);
+    world.addSystem<PhysicsWorld>(world);
+    GameObject& hero = world.createObject("hero");
+    hero.addComponent<Rigidbody>().setKinematic(true); // as the robot's body
+    auto& melee = hero.addComponent<MeleeManager>();
+    melee.attackCooldown = 0.5f;
+    melee.strikeSeconds = 0.2f;
+    GameObject& sword = world.createObject("sword", &hero.transform());
+    sword.transform().setLocalPosition({0, 1, 1});
+    melee.rightWeapon = &sword.addComponent<MeleeWeapon>();
+    auto& blade = sword.addComponent<BoxCollider>();
+    blade.isTrigger = true;
+    GameObject& car = world.createObject("car");
+    car.transform().setPosition({0, 1, 1.5f}); // the blade rests inside it
+    auto& counter = car.addComponent<BlowCounter>();
+    auto& body = car.addComponent<BoxCollider>();
+    body.isTrigger = true;
+    body.size = {2, 2, 2};
+    auto run = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s / kPhysicsStep + 0.5); ++i) world.advance(kPhysicsStep);
+    };
+    run(0.5);
+    EXPECT_FALSE(blade.enabled()) << "between blows the blade touches nothing";
+    EXPECT_EQ(counter.blows, 0);
+    for (int blow = 1; blow <= 3; ++blow) {
+        melee.attack();
+        run(0.1);
+        EXPECT_TRUE(blade.enabled());
+        run(0.5);
+        EXPECT_FALSE(blade.enabled()) << "the blow is over after strikeSeconds";
+        EXPECT_EQ(counter.blows, blow);
+    }
 }
 
 } // namespace

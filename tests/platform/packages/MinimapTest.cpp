@@ -11,14 +11,14 @@ class MinimapTest : public PackagesTest {
 protected:
     MinimapMarker& marker(const std::string& icon, GameObject& target) {
         auto& m = spawn("marker " + icon).addComponent<MinimapMarker>();
-        m.icon = icon;
+        m.icon = {icon};
         m.target = target;
         return m;
     }
     std::vector<std::string> icons(const Minimap& map) {
         std::vector<std::string> out;
         for (const auto& b : map.blips())
-            out.push_back(b.icon);
+            out.push_back(b.icon.name);
         return out;
     }
 };

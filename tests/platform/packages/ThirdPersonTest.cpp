@@ -25,7 +25,7 @@ protected:
         auto& capsule = robot.addComponent<CapsuleCollider>(); // its own collider: not ground
         capsule.center = {0, 1, 0};
         animator = &robot.addComponent<Animator>();
-        animator->states = {{"Idle", 1, true}, {"Run", 1, true}};
+        animator->states = {{"Idle", 1, true}, {"Run", 1, true}, {"Jump", 2, false}};
         controller = &robot.addComponent<ThirdPersonController>();
     }
     Vec3 position() const { return controller->transform().position(); }
@@ -97,9 +97,11 @@ TEST_F(ThirdPersonTest, JumpsFromTheGroundAndLandsAgain) {
     frames(5);
     EXPECT_GT(position().y, 0.3f);
     EXPECT_FALSE(controller->isGrounded());
+    EXPECT_EQ(animator->currentState(), "Jump");
     seconds(1);
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(position().y, 0, 0.01f);
+    EXPECT_EQ(animator->currentState(), "Idle") << "back at rest on landing, before the jump state ends";
 }
 
 } // namespace

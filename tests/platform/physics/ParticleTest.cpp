@@ -102,5 +102,34 @@ TEST_F(ParticleTest, EmitsMovesBallisticallyAndStops) {
     EXPECT_EQ(ps.particles().size(), 6u);
 }
 
+TEST_F(ParticleTest, MovingEmitterLeavesAnUnbrokenTrail) {
+    ParticleSystem& ps = hose("Exhaust", {0, 0, 0}, {0, 0, 1});
+    ps.collides = false;
+    ps.startSpeed = 0;
+    step(1); // ten particles where it stands
+    ps.transform().setPosition({3, 0, 0});
+    step(1);
+    // The step's ten are spread over the 3 m it moved, the last one where it is now.
+    ASSERT_EQ(ps.particles().size(), 20u);
+    for (std::size_t i = 10; i < 20; ++i) {
+        EXPECT_NEAR(ps.particles()[i].position.x, 0.3f * static_cast<float>(i - 9), 1e-4f);
+        EXPECT_EQ(ps.particles()[i].serial, i);
+    }
+
+    // With a spread the speeds differ, none above startSpeed nor below its share.
+    ps.clear();
+    ps.startSpeed = 10;
+    ps.speedSpread = 0.5f;
+    step(3);
+    float slowest = 10, fastest = 0;
+    for (const Particle& p : ps.particles()) {
+        slowest = std::min(slowest, p.velocity.magnitude());
+        fastest = std::max(fastest, p.velocity.magnitude());
+    }
+    EXPECT_GE(slowest, 5.0f - 1e-3f);
+    EXPECT_LE(fastest, 10.0f + 1e-3f);
+    EXPECT_GT(fastest - slowest, 2.0f);
+}
+
 } // namespace
 } // namespace rc::test

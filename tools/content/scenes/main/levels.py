@@ -1,19 +1,25 @@
 """The ten level roots: their enemies, objectives and reveal triggers."""
 
-from content.blocks import animator, comp, instance, mesh, obj, ref
+from content.blocks import animator, comp, instance, model, obj, ref
+from content.tables import POLICE_YAW
 
 
 # Soldiers stand with their pivot at the middle of the body: missiles steer for the pivot, and
 # one at the feet would make them hit the street first.
 SOLDIER_HEIGHT = 1.0
 
+# The robot in the cage: one of the robots, in its own colours.
+CAPTIVE = "Frost"
+
 
 def soldier_group(oid, name, count, health, damage, centre, active, heavy=False):
     x0, _, z0 = centre
     kids = []
     for j in range(count):
-        col, row = j % 4, j // 4
-        pos = (x0 - 4.5 + 3 * col, SOLDIER_HEIGHT, z0 + 3 * row)
+        # Three abreast: the street between two blocks is 6 m wide, and a soldier placed in a
+        # block can neither walk out nor be reached.
+        col, row = j % 3, j // 3
+        pos = (x0 - 2.4 + 2.4 * col, SOLDIER_HEIGHT, z0 + 3 * row)
         kids.append(instance("%s_s%d" % (oid, j), "HeavySoldier" if heavy else "Soldier",
                              name="Soldier%d" % (j + 1), pos=pos, rot=(0, 180, 0),
                              overrides={"heavy" if heavy else "soldier": {"components": {"EnemyAI": {
@@ -49,8 +55,8 @@ def level_root(n, lv):
         soldier_group(p + "secondGroup", "SecondEnemies", scnt, sh, sd, (sx - 10, 0, sz + 50), False, heavy),
         # A health pack near the start of every level.
         instance(p + "health", "HealthPack", name="HealthPack", pos=(sx + 6, 0.5, sz - 4)),
-        # Survivors and police in the level's streets.
-        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 12, 0, sz - 4),
+        # A survivor on the street west of the start, who runs off south to its escape point.
+        instance(p + "survivor", "Survivor", name="Survivor", pos=(sx - 14, 0, sz + 4),
                  overrides={"survivor": {"components": {"SurvivalPeople": {"escapePoint": {"ref": p + "escape"}}}}}),
         obj(p + "escape", name="EscapePoint", pos=(sx - 20, 0, sz - 10)),
     ]
@@ -68,12 +74,12 @@ def level_root(n, lv):
                                             teleport_btn=ref("Teleport_Btn"), enemies=ref(p + "tpEnemies")),
                                        comp("MinimapMarker", target=ref(p + "tpA"), icon="teleport"),
                                        comp("BoxCollider", isTrigger=True, size=[3.0, 3.0, 3.0], center=[0.0, 1.5, 0.0]),
-                                       mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
+                                       model("TeleportPad")]),
                             # The destination: a marked point, no teleporter of its own (both
                             # would answer the same button press and send the player back).
                             obj(p + "tpB", name="TeleportB", pos=(sx - 30, 0, sz + 60),
                                 comps=[comp("MinimapMarker", target=ref(p + "tpB"), icon="teleport"),
-                                       mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
+                                       model("TeleportPad")]),
                             soldier_group(p + "tpEnemies", "TeleportEnemies", 2, fh, fd,
                                           (sx - 30, 0, sz + 66), False, heavy)]))
     elif lv["objective"] == "key":
@@ -87,14 +93,14 @@ def level_root(n, lv):
                                        comp("ObjectTrigger", OffThing=ref(p + "key"), OnThings=ref("CagePanel")),
                                        comp("SphereCollider", isTrigger=True, radius=1.0),
                                        comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
-                                       mesh("Box", (1, 0.9, 0.2), (0.3, 0.8, 0.1))]),
+                                       model("CageKey", offset=(0, 1.0, 0))]),
                             # The key enables the cage's controller (it opens) and the robot
                             # in it, in sight all along, cheers.
                             obj(p + "cage", name="Cage", pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Box", (0.4, 0.4, 0.4), (3, 3, 3), (0, 1.5, 0)),
+                                comps=[model("Cage"),
                                        animator([("Open", 1.0, False)], "Open", enabled=False)]),
                             obj(p + "captive", name="CaptiveRobot", pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Capsule", (0.9, 0.9, 0.9), (1, 2.2, 1), (0, 1.1, 0)),
+                                comps=[model(CAPTIVE),
                                        animator([("Idle", 1.0, True), ("UppercutRight", 1.2, False)],
                                                 "Idle")])]))
     else:
@@ -106,7 +112,7 @@ def level_root(n, lv):
                                 comps=[comp("EnetrIntoEnemyWorld", enemyToActive=ref(p + "gateGroup"),
                                             ASource=ref("gateSound"), soundEffect="portal"),
                                        comp("BoxCollider", isTrigger=True, size=[4.0, 4.0, 2.0], center=[0.0, 2.0, 0.0]),
-                                       mesh("Box", (0.3, 0.1, 0.4), (4, 4, 0.3), (0, 2, 0))]),
+                                       model("EnemyGate")]),
                             soldier_group(p + "gateGroup", "GateEnemies", 2, fh, fd, (sx + 12, 0, sz + 46), False, heavy),
                             obj(p + "bigZone", name="BigEnemyZone", pos=(sx - 12, 0, sz + 36),
                                 comps=[comp("BigEnemyActivation", BigEnemy=ref(p + "bigEnemy")),
@@ -118,7 +124,7 @@ def level_root(n, lv):
                     comps=[comp("ObjectTrigger", OffThing=ref(p + "barricade"), OnThings=ref(p + "swapGroup")),
                            comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])],
                     children=[obj(p + "barricade", name="Barricade", pos=(0, 0, 4),
-                                  comps=[mesh("Box", (0.9, 0.5, 0.1), (4, 1.2, 0.4), (0, 0.6, 0))])]))
+                                  comps=[model("Barricade")])]))
     kids.append(soldier_group(p + "swapGroup", "BarricadeEnemies", 1, fh, fd, (sx + 10, 0, sz + 18), False, heavy))
     kids.append(obj(p + "guardTrigger", name="GuardTrigger", pos=(sx - 10, 0, sz + 10),
                     comps=[comp("IsTriggerActive", TriggerEnemy=ref(p + "guard"), OnEnemy=1,
@@ -128,15 +134,18 @@ def level_root(n, lv):
     # Police on the corner from level 2 on.
     if n >= 2:
         kids.append(instance(p + "police", "PoliceOfficer", name="Police", pos=(sx + 14, SOLDIER_HEIGHT, sz + 24),
-                             rot=(0, 200, 0)))
+                             rot=(0, POLICE_YAW, 0)))
     # Heavier enemies: tanks, enemy launchers, the turret and a spawn point for more tanks.
+    # The tanks start in the streets north of the start, two abreast.
     for t in range(lv["tanks"]):
         kids.append(instance(p + "tank%d" % t, "Tank", name="Tank%d" % (t + 1),
-                             pos=(sx - 10 + 20 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+                             pos=(sx - 10 + 10 * (t % 2), 0, sz + 45 + 10 * (t // 2))))
+    # The enemy launchers stand over the street north of the start, with a clear line down
+    # it to the player.
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
-                        pos=(sx - 15 + 10 * t, 8, sz + 55),
-                        comps=[mesh("Box", (0.5, 0.1, 0.1), (1.5, 1.5, 1.5))],
+                        pos=(sx - 1.5 + 3 * (t % 2), 8, sz + 55 + 10 * (t // 2)),
+                        comps=[model("MissileLauncher")],
                         children=[instance(p + "salvo%d" % t, "EnemySalvo", name="Salvo", rot=(10, 180, 0))]))
     return obj("level%d" % n, name="Level%d" % n, active=False,
                comps=[comp("level_setting", enemies=lv["kills"], Position=ref(p + "start"),

@@ -1,7 +1,7 @@
 """The robots in play with their bike and UFO forms, and the player's shooters and powers."""
 
 from content.tables import ROBOTS
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, model, obj, ref, tpl
 from content.templates.pickups import WEAPONS
 from content.templates.cars import THROWN_CAR_COLORS
 from content.scenes.common import bike_model, robot_model, ufo_model
@@ -26,7 +26,7 @@ def robots_for_play():
                         DropButton=ref("WeaponDrop_Btn"), Pick=ref("WeaponPick_Btn"),
                         **{"Weapon%d" % n: ref("Weapon%d_%d" % (i, n)) for n in range(1, len(WEAPONS) + 1)},
                         **{"Instenatiate%d" % n: tpl("Weapon_" + w)
-                           for n, (w, _) in enumerate(WEAPONS, start=1)})],
+                           for n, w in enumerate(WEAPONS, start=1)})],
             children=[
                 obj("RoboShoot%d" % i, name="RoboShoot1", tag="RoboShoot1", pos=(0, 1.6, 1.5),
                     comps=[comp("SimpleLauncher", proyectile=tpl("PlayerMissile"))]),
@@ -44,17 +44,18 @@ def robots_for_play():
                                   comps=[comp("MeleeWeapon", damage=10 + 4 * n, reach=2.0 + 0.2 * n),
                                          comp("BoxCollider", isTrigger=True, size=[0.2, 1.2, 0.2],
                                               center=[0.0, 0.5, 0.3]),
-                                         mesh("Box", c, (0.15, 1.2, 0.15), (0, 0.5, 0.3))])
-                              for n, (w, c) in enumerate(WEAPONS, start=1)]),
+                                         # Drawn in the model's fist, pointing ahead of it.
+                                         model("Weapon_" + w, attach="HandR", offset=(0, -0.09, -0.1),
+                                               rotation=(90, 0, 0))])
+                              for n, w in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
-                # The body trigger also collects the coin bonuses it touches.
-                obj("Body%d" % i, name="Body", tag="Player1", layer="Player",
-                    comps=[comp("CapsuleCollider", isTrigger=True, radius=0.6, height=2.2,
-                                center=[0.0, 1.1, 0.0]),
+                # The body: solid, so that it rams what it runs into, with its pivot at its
+                # middle, where the missiles that hunt it steer. It collects the coin bonuses
+                # it touches.
+                obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
+                    comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
-                obj("Decoration%d" % i, name="Antenna", pos=(0, 2.4, 0),
-                    comps=[mesh("Sphere", (1, 1, 1), (0.3, 0.3, 0.3))]),
             ], layer="Player"))
         bikes.append(bike_model(
             "PlayerBike%d" % i, r, pos=(0, 0, 0), name=r["label"] + "_Bike", active=False,
@@ -68,12 +69,13 @@ def robots_for_play():
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
-                      obj("BikeRider%d" % i, name="Rider", tag="Player1", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
+                      # Solid: the bike rams with its rider.
+                      obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
+                          comps=[comp("SphereCollider", radius=0.8),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
-                          pos=(0, 0.8, 1.2),
+                          pos=(0, 0.8, 2.0),
                           comps=[comp("SimpleLauncher", proyectile=tpl("JavelinMissile"))]),
                       obj("BikeGunL%d" % i, name="GunLeft", tag="Shoot1", pos=(-0.5, 0.8, 1.8)),
                       obj("BikeGunR%d" % i, name="GunRight", tag="Shoot2", pos=(0.5, 0.8, 1.8))]))
@@ -85,13 +87,14 @@ def robots_for_play():
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
-            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1",
-                          comps=[comp("SphereCollider", isTrigger=True, radius=1.5),
+            # Solid: the UFO rams with its pilot.
+            children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
+                          comps=[comp("SphereCollider", radius=1.5),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
-                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 1.8),
+                      obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),
                           comps=[comp("SimpleLauncher", proyectile=tpl("AirToAirMissile"))]),
-                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 1.8))]))
+                      obj("UFOMuzzle2_%d" % i, name="Muzzle2", tag="Shoot2", pos=(1.0, -0.5, 2.2))]))
     return out, bikes, ufos
 
 
@@ -121,7 +124,7 @@ def player_combat():
         obj("BusPowers", comps=[
             comp("Bus_PowerHandler", Players_List=robots, FireBall_Btn1=ref("Power1_Btn"),
                  FB_particle_Prefab=tpl("SnowSpray"), FireBall_Sound1=ref("snowSound"))],
-            children=[audio("snowSound", "snow_spray", name="SnowSound")]),
+            children=[audio("snowSound", "snow_power", name="SnowSound")]),
         obj("CarThrower", comps=[
             comp("pick_script", pickButton=ref("CarPick_Btn"),
                  **{"car%d" % n: tpl("ThrownCar%d" % n) for n in range(1, len(THROWN_CAR_COLORS) + 1)})]),

@@ -35,7 +35,7 @@ def scene_main():
                   audio("hitSoundGlobal", "enemy_hit", 0.8, name="EnemyGotHitSound", tag="EnemyGotHit_Sound"),
                   audio("gateSound", "portal", name="GateSound"),
                   # The traffic cars' explosion sound, found by its tag.
-                  audio("trafficExplosion", "big_explosion", 0.8, name="TrafficExplosionSound",
+                  audio("trafficExplosion", "car_explosion", 0.8, name="TrafficExplosionSound",
                         tag="Its_Explosion")])
     transformation = obj("FormController", comps=[comp(
         "Transformation",

@@ -1,0 +1,176 @@
+// The heavy enemies of the later levels, played: the player's missiles find a driving tank
+// and wear its hit points down until it blows up, the enemy launchers' salvos find the player,
+// and the tank call brings three more tanks onto the path.
+
+#include "tests/play/PlayGame.h"
+
+#include "game/missiles/BaseMissile.h"
+#include "game/missiles/HitPoint.h"
+#include "game/missiles/Torret.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/TextMesh.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using play::PlayGame;
+
+struct Launcher {
+    const char* name;
+    std::function<void(PlayGame&)> fire;
+};
+
+TEST(HeavyEnemiesPlay, ATankDiesToThePlayersMissiles) {
+    const Launcher launchers[] = {
+        {"the robot's launcher (Fire1)", [](PlayGame& game) { game.press("Fire1"); }},
+        {"the missile button",
+         [](PlayGame& game) { game.click("HUD/Mobile_Buttons/Missile_Btn"); }},
+    };
+    for (const Launcher& launcher : launchers) {
+        SCOPED_TRACE(launcher.name);
+        PlayGame game(4);
+        ASSERT_TRUE(game);
+        rc::GameObject* tank = game.find("Level4/Tank1");
+        ASSERT_NE(tank, nullptr);
+        const rc::Ref<rc::GameObject> alive(tank);
+        const auto* points = tank->getComponent<Missiles::HitPoint>();
+        ASSERT_NE(points, nullptr);
+
+        // Shot after shot from 12 m behind the driving tank, on its far side from the soldiers,
+        // so that it is the nearest target.
+        rc::Vec3 last = tank->transform().position();
+        int shots = 0;
+        bool sawFirstHit = false;
+        for (; shots < 8 && alive; ++shots) {
+            last = tank->transform().position();
+            game.placeRobot(last + rc::Vec3{0, 0, 12}, last);
+            launcher.fire(game);
+            game.runUntil([&] { return !alive; }, 0.6);
+            if (alive && points->CurrentPoint == 30 && !sawFirstHit) {
+                sawFirstHit = true;
+                // The first hit: its damage pops up over the tank and the bar shows 3/4.
+                rc::GameObject* popup = game.world().find("DamagePopup");
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(popup->transform()
+                              .children()
+                              .front()
+                              ->gameObject()
+                              .getComponent<rc::TextMesh>()
+                              ->text,
+                          "10");
+                EXPECT_FLOAT_EQ(points->CurrentHitPoint->transform().localScale().x, 0.75f);
+            }
+        }
+        EXPECT_TRUE(sawFirstHit);
+        EXPECT_FALSE(alive) << "hit points left: " << (alive ? points->CurrentPoint : 0)
+                            << " after " << shots << " missiles";
+        // 40 hit points, 10 a missile: four hits, a miss or two allowed.
+        EXPECT_LE(shots, 6);
+        rc::GameObject* blast = game.world().find("BigExplosion");
+        ASSERT_NE(blast, nullptr) << "no explosion where the tank died";
+        EXPECT_LT(rc::distance(blast->transform().position(), last), 3.0f);
+    }
+}
+
+// Each enemy launcher of a level fires its salvo of three at the player from the level's
+// start: every missile finds the robot, down the street out of the soldiers' sight, and bursts
+// on it.
+TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
+    for (int level = 4; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        PlayGame game(level);
+        ASSERT_TRUE(game);
+        int launchers = 0;
+        for (rc::Transform* child :
+             game.find("Level" + std::to_string(level))->transform().children()) {
+            launchers += child->gameObject().name().rfind("EnemyLauncher", 0) == 0;
+        }
+        ASSERT_GT(launchers, 0);
+        const rc::Vec3 at = game.robot()->transform().position() + rc::Vec3{0, 0, -16};
+        game.placeRobot(at, at + rc::Vec3{0, 0, 1});
+        const rc::Vec3 body = at + rc::Vec3{0, 1.1f, 0};
+
+        // Each enemy missile in flight with where it was last, and how far from the robot's
+        // body each one burst.
+        std::vector<std::pair<rc::Ref<rc::GameObject>, rc::Vec3>> flying;
+        std::vector<float> bursts;
+        game.runUntil(
+            [&] {
+                for (rc::GameObject* m : game.world().findAllWithTag("E_Missile")) {
+                    const bool known =
+                        std::any_of(flying.begin(), flying.end(),
+                                    [&](const auto& f) { return f.first.get() == m; });
+                    if (!known && m->getComponent<Missiles::BaseMissile>()) {
+                        flying.emplace_back(m, m->transform().position());
+                    }
+                }
+                std::erase_if(flying, [&](auto& f) {
+                    if (f.first && !f.first->isDestroying()) {
+                        f.second = f.first->transform().position();
+                        return false;
+                    }
+                    bursts.push_back(rc::distance(f.second, body));
+                    return true;
+                });
+                return false;
+            },
+            10);
+        EXPECT_EQ(bursts.size(), 3u * launchers) << "missiles still flying or never fired";
+        for (float d : bursts) {
+            EXPECT_LT(d, 2.5f) << "a missile burst " << d << " m from the robot";
+        }
+    }
+}
+
+// On the later levels the tank call brings three tanks to the spawn points, and they drive
+// off along the tanks' path.
+TEST(HeavyEnemiesPlay, TheTankCallBringsThreeTanksThatDriveThePath) {
+    PlayGame game(7);
+    ASSERT_TRUE(game);
+    const auto tanks = [&] {
+        std::vector<rc::GameObject*> out;
+        for (rc::GameObject* root : game.world().roots()) {
+            if (root->name() == "Tank") {
+                out.push_back(root);
+            }
+        }
+        return out;
+    };
+    ASSERT_TRUE(tanks().empty());
+    ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Tanks_Btn"));
+    game.run(0.1);
+    const auto called = tanks();
+    ASSERT_EQ(called.size(), 3u);
+    std::vector<rc::Vec3> from;
+    for (rc::GameObject* t : called) {
+        from.push_back(t->transform().position());
+    }
+    game.run(5);
+    for (std::size_t i = 0; i < called.size(); ++i) {
+        EXPECT_GT(rc::distance(called[i]->transform().position(), from[i]), 5.0f) << "tank " << i;
+    }
+}
+
+// The rooftop turret turns with the standard horizontal axis (the keys A and D) and holds
+// within 45 degrees either way, springing back to 44.
+TEST(HeavyEnemiesPlay, TheTurretTurnsWithTheAxisWithinItsLimits) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::Transform& turret = game.find("RooftopTurret")->transform();
+    const auto yaw = [&] {
+        const rc::Vec3 f = turret.forward();
+        return std::atan2(f.x, f.z) * rc::kRadToDeg;
+    };
+    for (const float way : {1.0f, -1.0f}) {
+        game.input().setAxis("Horizontal", way);
+        game.run(4);
+        EXPECT_GT(yaw() * way, 43.0f) << "it did not turn so far";
+        EXPECT_LT(yaw() * way, 45.01f);
+    }
+    game.input().setAxis("Horizontal", 0);
+}
+
+} // namespace
