@@ -133,9 +133,6 @@ std::pair<int, int> pngSize(const std::string& path) {
 TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Mesa's software GL leaks inside itself and is unloaded at exit, where LeakSanitizer can
-    // neither name nor suppress it (scripts/test.sh runs the window tests the same way).
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
     setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
     struct Case {
@@ -175,7 +172,6 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("XDG_DATA_HOME");
-    unsetenv("LSAN_OPTIONS");
 }
 
 // The bake writes each scene's mesh into the content it was pointed at, and an engine on that
