@@ -34,7 +34,8 @@ std::optional<fs::path> ownFileAt(const fs::path& output, const RunOptions& opti
     if (inside(target, assets)) {
         return target;
     }
-    const fs::path data = resolved(dataDirectory());
+    const fs::path data =
+        resolved(options.dataDir.empty() ? dataDirectory() : fs::path(options.dataDir));
     if (target.parent_path() == data) {
         const std::string name = target.filename().string();
         if (name.rfind(SqlitePreferenceStore::kFileName, 0) == 0 ||

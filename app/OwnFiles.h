@@ -13,7 +13,7 @@
 namespace rc {
 
 // The game's own file that writing to output would replace (output itself, or where a link
-// leads); nothing when output is free to write. Call once the data directory is set.
+// leads); nothing when output is free to write.
 std::optional<std::filesystem::path> ownFileAt(const std::filesystem::path& output,
                                                const RunOptions& options);
 

@@ -424,6 +424,14 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         script = std::move(parsed.script);
     }
 
+    if (!options.trace.empty()) {
+        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+            !refused.empty()) {
+            err << "robot-city: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
+
     std::string error;
     std::unique_ptr<Engine> engine = Engine::create(options, error);
     if (!engine) {
@@ -442,13 +450,6 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         return kExitUsage;
     }
 
-    if (!options.trace.empty()) {
-        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
-            !refused.empty()) {
-            err << "robot-city: " << refused << "\n";
-            return kExitUsage;
-        }
-    }
     Recorder recorder(script.has_value());
     if (!options.trace.empty() && !recorder.open(options.trace)) {
         err << "robot-city: cannot write the trace file " << quoteText(options.trace) << "\n";

@@ -388,13 +388,9 @@ public:
     // steering at the target. Whether it got there.
     bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
         switch (way) {
-        case Ram::Robot: {
+        case Ram::Robot:
             placeRobot(from, target());
-            // Through the target at full speed, towards a point beyond it.
-            const rc::Vec3 on = flat(target() - from).normalized() * 3;
-            return click("HUD/Sprint_Btn") &&
-                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
-        }
+            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";

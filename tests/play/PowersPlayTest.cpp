@@ -5,6 +5,7 @@
 #include "PlayGame.h"
 #include "game/world/Bus_Health.h"
 #include "platform/packages/EnemyAI.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -97,6 +98,13 @@ TEST(Powers, TheSnowSprayPutsTheBurningBusOutAndTheZoneGivesThePunchBack) {
     }
     EXPECT_GE(bus->particleCount, Bus_Health::kFireOutHits) << "the fire is out";
     EXPECT_TRUE(game.shown("BurningBus/BusPoint"));
+    EXPECT_FALSE(game.shown("SnowZone/SnowPoint"));
+    for (const char* flame : {"Fire", "Fire1", "Smoke"}) {
+        EXPECT_FALSE(game.find(std::string("BurningBus/") + flame)
+                         ->getComponent<rc::ParticleSystem>()
+                         ->isPlaying())
+            << flame << " burns on";
+    }
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + Bus_Health::kAward);
     ASSERT_TRUE(game.walkTo({-12, 0, -71.5f}));
     game.run(0.1);

@@ -2,7 +2,7 @@
 
 import math
 
-from content.blocks import audio, comp, mesh, obj, particles, ref, tpl
+from content.blocks import audio, comp, model, obj, particles, ref, tpl
 from content.tables import POLICE_YAW
 
 
@@ -24,7 +24,7 @@ def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
         "missile", name=name, tag=tag,
         comps=[comp(ctype, **fields), comp("SphereCollider", isTrigger=True, radius=size),
                comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True),
-               mesh("Capsule", c, (size, size * 3, size))],
+               model("Missile", c)],
         children=[audio("engine", "missile_engine", 0.6, loop=True, awake=True,
                         name="EngineSound"),
                   # A flame out of the tail and the smoke it leaves along the flight.
@@ -87,7 +87,7 @@ def templates_missiles():
         comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
                comp("MoveObject", MovementDirection=[[30.0 * math.sin(heading), 0.0,
                                                       30.0 * math.cos(heading)]]),
-               comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))],
+               comp("DestroyByTime", time=2.0), model("Bullet")],
         children=[particles("tracer", "tracer", 60, looping=True, awake=True, name="Tracer",
                             most=20, scale=0.6)])}
     # Ball shots: pushed along an aim object of the form in play, ended by their first solid
@@ -99,7 +99,7 @@ def templates_missiles():
             comps=[comp(ctype, fireHitEffect=tpl("Explosion")),
                    comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=False),
                    comp("SphereCollider", radius=0.25),
-                   mesh("Sphere", c, (0.5, 0.5, 0.5))],
+                   model("Shot", c)],
             # A flash where it leaves the muzzle, then a glowing trail.
             children=[particles("flash", "flash", 150, awake=True, name="MuzzleFlash",
                                 duration=0.04, most=8, scale=0.6),

@@ -1,12 +1,12 @@
 """The weapon pickups and the power pickups' table."""
 
-from content.blocks import comp, mesh, obj
+from content.blocks import comp, model, obj
 
 
 # The five weapon kinds, numbered 1 to 5 in this order: the pickup templates (created again when
 # a weapon is put down) and the models in the robots' hands.
-WEAPONS = [("Sword", (0.8, 0.8, 0.9)), ("Hammer", (0.5, 0.35, 0.2)), ("Axe", (0.7, 0.2, 0.2)),
-           ("Bat", (0.85, 0.7, 0.45)), ("Pole", (0.4, 0.4, 0.45))]
+# Each is drawn by the model "Weapon_" + its name, which stands on its grip.
+WEAPONS = ["Sword", "Hammer", "Axe", "Bat", "Pole"]
 
 # Where the weapon pickups lie, in kind order: a row across the avenue north of the first
 # start, between the blocks (the blocks are solid; what lies inside one cannot be reached).
@@ -19,11 +19,11 @@ POWERS = [("FireBallPower", "Power1_Btn", (-8, 1, 12)), ("FireFlamePower", "Fire
 
 def templates_pickups():
     t = {}
-    for n, (name, c) in enumerate(WEAPONS, start=1):
+    for n, name in enumerate(WEAPONS, start=1):
         t["Weapon_" + name] = {"root": obj(
             "weapon", name=name, tag="Weapon",
             comps=[comp("Weapon_Number", Number=n),
                    comp("BoxCollider", isTrigger=True, size=[0.8, 1.6, 0.8]),
                    comp("ObjectRotator", rate=[0.0, 60.0, 0.0]),
-                   mesh("Box", c, (0.3, 1.4, 0.3))])}
+                   model("Weapon_" + name, offset=(0, -0.6, 0))])}
     return t
