@@ -6,11 +6,28 @@
 
 namespace rc {
 
+void Log::print(std::FILE* to, const LogLine& line) {
+    std::fprintf(to, "%s%s\n", line.level == LogLevel::Error ? "error: " : "", line.text.c_str());
+    std::fflush(to);
+}
+
+void Log::setFile(std::FILE* file) {
+    file_ = file;
+    if (file_) {
+        for (const LogLine& line : lines_) {
+            print(file_, line);
+        }
+    }
+}
+
 void Log::write(LogLevel level, const std::string& text) {
     // Kept for `expect log` and tests; a run logs a few hundred lines at most.
     lines_.push_back({level, text});
     if (echo_) {
-        std::fprintf(stderr, "%s%s\n", level == LogLevel::Error ? "error: " : "", text.c_str());
+        print(stderr, lines_.back());
+    }
+    if (file_) {
+        print(file_, lines_.back());
     }
     trace_.emit("log", {{"level", std::string(level == LogLevel::Error ? "error" : "info")},
                         {"text", text}});
