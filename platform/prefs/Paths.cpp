@@ -42,8 +42,8 @@ std::filesystem::path resolve(const std::filesystem::path& override, const char*
             base = homeDirectory() / fallbackUnderHome / "robot-city";
         }
     }
-    std::error_code ignored; // reported by whoever opens a file there
-    std::filesystem::create_directories(base, ignored);
+    // Only a path: whoever writes there makes the folder (asking where it is leaves nothing
+    // behind, so a run refused at once leaves no folders).
     return base;
 }
 
@@ -55,6 +55,10 @@ std::filesystem::path dataDirectory() {
 
 std::filesystem::path configDirectory() {
     return resolve(configOverride(), "XDG_CONFIG_HOME", ".config");
+}
+
+std::filesystem::path stateDirectory() {
+    return resolve({}, "XDG_STATE_HOME", ".local/state");
 }
 
 void setDataDirectory(const std::filesystem::path& dir) {

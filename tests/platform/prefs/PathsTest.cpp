@@ -50,8 +50,9 @@ TEST(Paths, FollowXdgAndFallBackUnderHome) {
         ScopedEnv config("XDG_CONFIG_HOME", c.value);
         EXPECT_EQ(dataDirectory(), c.data);
         EXPECT_EQ(configDirectory(), c.config);
-        EXPECT_TRUE(fs::is_directory(c.data));
-        EXPECT_TRUE(fs::is_directory(c.config));
+        // Asking where they are makes no folders: whoever writes there does.
+        EXPECT_FALSE(fs::exists(c.data));
+        EXPECT_FALSE(fs::exists(c.config));
     }
 }
 
@@ -60,7 +61,6 @@ TEST(Paths, CommandLineOverrideWins) {
     ScopedEnv data("XDG_DATA_HOME", (dir / "xdg").c_str());
     setDataDirectory(dir / "chosen/data");
     EXPECT_EQ(dataDirectory(), dir / "chosen/data");
-    EXPECT_TRUE(fs::is_directory(dir / "chosen/data"));
     setDataDirectory({});
     EXPECT_EQ(dataDirectory(), dir / "xdg/robot-city");
 }

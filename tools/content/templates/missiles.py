@@ -13,7 +13,7 @@ def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, 
          "typeOfTarget": kind or "targetNearestEnemy", "minDistance": 0.0,
          "maxDistance": 120.0, "lifeTime": float(life), "timeToSetTarget": 0.0,
          "startSpeed": float(speed), "MaxSpeed": float(top), "accelerationSpeed": 20.0,
-         "turnSpeed": 360.0, "explosionPrefab": tpl(explosion),
+         "turnSpeed": 300.0, "explosionPrefab": tpl(explosion),
          "missileEngineSound": ref("engine")}
     f.update(more)
     return f
@@ -47,7 +47,7 @@ def templates_missiles():
         **missile_fields(speed=5, top=60, activateMissile=0.4, fallSpeed=4.0))
     t["JavelinMissile"] = missile_template(
         "JavelinMissile", "JavelinMissile", (0.5, 0.9, 0.4),
-        **missile_fields(speed=25, top=55, timeInactive=0.5))
+        **missile_fields(speed=25, top=55, timeInactive=1.0))
     t["LowFlyMissile"] = missile_template(
         "LowFlyMissile", "LowFlyMissile", (0.9, 0.6, 0.2),
         **missile_fields(speed=20, top=40, fallSpeed=3.0, whatIsGround=["Default", "Ground"],
@@ -55,7 +55,7 @@ def templates_missiles():
     t["ClusterMissile"] = missile_template(
         "ClusterMissile", "RacemeMissile", (1, 0.4, 0.8),
         **missile_fields(speed=20, top=30, missile=tpl("PlayerMissile"), numberToSpaw=4,
-                         activateOthersTime=0.8))
+                         activateOthersTime=1.0))
     t["RicochetMissile"] = missile_template(
         "RicochetMissile", "Ricochet", (0.4, 1, 1),
         **missile_fields(speed=30, top=45, numberOfJump=2, missileSpawner=tpl("RicochetStage")))

@@ -8,9 +8,13 @@ from content.blocks import comp, model, obj
 # Each is drawn by the model "Weapon_" + its name, which stands on its grip.
 WEAPONS = ["Sword", "Hammer", "Axe", "Bat", "Pole"]
 
-# Power pickups in the city: (kind, the HUD button it reveals, position).
-POWERS = [("FireBallPower", "Power1_Btn", (-4, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (0, 1, 12)),
-          ("LightPower", "MegicSpell_Btn", (4, 1, 12))]
+# Where the weapon pickups lie, in kind order: a row across the avenue north of the first
+# start, between the blocks (the blocks are solid; what lies inside one cannot be reached).
+WEAPON_ROW = [(-8 + 4 * i, 0.8, -20) for i in range(len(WEAPONS))]
+
+# Power pickups in the city: (kind, the HUD button it reveals, position), on the street.
+POWERS = [("FireBallPower", "Power1_Btn", (-8, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (-4, 1, 12)),
+          ("LightPower", "MegicSpell_Btn", (0, 1, 12))]
 
 
 def templates_pickups():

@@ -2,7 +2,7 @@
 
 from content.tables import BUILDING_COLORS, CITY_COLUMNS, CITY_ROWS
 from content.blocks import audio, color, comp, instance, model, obj, particles, ref, tpl
-from content.templates.pickups import POWERS, WEAPONS
+from content.templates.pickups import POWERS, WEAPON_ROW, WEAPONS
 from content.scenes.main.vehicles import (CAR_RIDE, PICKABLE_CARS, VEHICLES, drivable_vehicle,
                                          pickable_car)
 from models.city import BUILDINGS, SEGMENT, STREET_WIDTH
@@ -59,8 +59,9 @@ def city():
                               particles("busFire1", "fire", 40, True, True, name="Fire1", pos=(0, 2, -2)),
                               obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
                                   comps=[model("Marker", FINISH_GREEN)])]))
-    # South of the bus: inside, the snow button takes the punch button's place.
-    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
+    # South of the bus: inside, the snow button takes the punch button's place; from anywhere
+    # in it the spray reaches the bus.
+    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -69),
                     comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
                            comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
                     children=[particles("snowFall", "snowfall", 60, True, False, name="Snow", pos=(0, 15, 0)),
@@ -101,7 +102,7 @@ def city():
     objs.append(instance("recoverHealth", "RecoverHealth", name="RecoverHealth", pos=(-10, 0.7, -38)))
     for i, name in enumerate(WEAPONS):
         objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
-                             pos=(-8 + 4 * i, 0.8, -12)))
+                             pos=WEAPON_ROW[i]))
     # Power pickups: the fire ball and the flame are walked through (their sound sits on the
     # pickup), the spell is bumped into (a free body, so that the bump is a collision).
     for i, (kind, btn, pos) in enumerate(POWERS):
@@ -153,7 +154,9 @@ def city():
                               for j in range(3)]))
     # The rooftop missile turret the player fires from the HUD: M1 a homing missile from the
     # barrel, M2 a ricochet from the sides, M3 a carrier from the top, M4 a payload missile.
-    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -24),
+    # Behind the first start, so that the soldiers who come for the robot stay in front of it
+    # (a homing missile turning round for a target behind it loops into the blocks).
+    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -56),
                     comps=[comp("Torret", rotateSpeed=30.0,
                                 missileType=[tpl("PlayerMissile"), tpl("ClusterMissile"), tpl("RicochetMissile"),
                                              tpl("PayloadMissile"), tpl("CarrierMissile"), tpl("LowFlyMissile")],

@@ -16,8 +16,10 @@ def soldier_group(oid, name, count, health, damage, centre, active, heavy=False)
     x0, _, z0 = centre
     kids = []
     for j in range(count):
-        col, row = j % 4, j // 4
-        pos = (x0 - 4.5 + 3 * col, SOLDIER_HEIGHT, z0 + 3 * row)
+        # Three abreast: the street between two blocks is 6 m wide, and a soldier placed in a
+        # block can neither walk out nor be reached.
+        col, row = j % 3, j // 3
+        pos = (x0 - 2.4 + 2.4 * col, SOLDIER_HEIGHT, z0 + 3 * row)
         kids.append(instance("%s_s%d" % (oid, j), "HeavySoldier" if heavy else "Soldier",
                              name="Soldier%d" % (j + 1), pos=pos, rot=(0, 180, 0),
                              overrides={"heavy" if heavy else "soldier": {"components": {"EnemyAI": {

@@ -17,7 +17,7 @@ CAR_RIDE = 0.75
 
 # Pickable cars, car numbers 1 to 7, parked in the lanes between the levels' battlefields
 # (x = +-20 and +-60), so that they do not stand in the way of the missiles there.
-PICKABLE_CARS = [(20, -50), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
+PICKABLE_CARS = [(20, -30), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
 
 
 def drivable_vehicle(n, pos, heading, c, look):
