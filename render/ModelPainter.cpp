@@ -91,9 +91,9 @@ ModelPainter::~ModelPainter() {
     for (auto& [model, mesh] : gpu_) {
         deleteMesh(mesh);
     }
-    if (instanceTexture_ != 0) {
-        glDeleteTextures(1, &instanceTexture_);
-        glDeleteBuffers(1, &instanceBuffer_);
+    if (instanceTextures_[0] != 0) {
+        glDeleteTextures(kInstanceBuffers, instanceTextures_);
+        glDeleteBuffers(kInstanceBuffers, instanceBuffers_);
     }
     for (unsigned p : {litProgram_, depthProgram_}) {
         if (p != 0) {
@@ -109,8 +109,8 @@ bool ModelPainter::init(std::string& error) {
     if (!depthProgram_) {
         return false;
     }
-    glGenBuffers(1, &instanceBuffer_);
-    glGenTextures(1, &instanceTexture_);
+    glGenBuffers(kInstanceBuffers, instanceBuffers_);
+    glGenTextures(kInstanceBuffers, instanceTextures_);
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
     return true;
 }
@@ -179,11 +179,12 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
             }
         }
     }
-    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
+    current_ = (current_ + 1) % kInstanceBuffers;
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffers_[current_]);
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(float)), texels_.data(),
                  GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffers_[current_]);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }
 
@@ -193,7 +194,7 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
     }
     // Unit 1: the shadow map keeps unit 0.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
     glUniform1i(uniformLocation(program, "uInstances"), 1);
     const GLint first = uniformLocation(program, "uFirst"), parts = uniformLocation(program, "uParts");
     for (const Batch& b : batches_[pass]) {

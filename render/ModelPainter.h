@@ -69,7 +69,11 @@ private:
     ModelScene scene_;
     std::map<const ModelData*, GpuMesh> gpu_;
     unsigned litProgram_ = 0, depthProgram_ = 0;
-    unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
+    // The frames still being drawn read their own instance buffer: each frame writes the next
+    // of these, so that writing never waits for the software renderer to finish with one.
+    static constexpr int kInstanceBuffers = 3;
+    unsigned instanceBuffers_[kInstanceBuffers] = {}, instanceTextures_[kInstanceBuffers] = {};
+    int current_ = 0;
     int maxTexels_ = 0;
     std::vector<float> texels_; // 4 floats each
     std::vector<Batch> batches_[kPasses];
