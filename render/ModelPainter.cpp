@@ -112,6 +112,11 @@ bool ModelPainter::init(std::string& error) {
     glGenBuffers(kInstanceBuffers, instanceBuffers_);
     glGenTextures(kInstanceBuffers, instanceTextures_);
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
+    // Every model now, so that no frame of play waits for a file or an upload when a model
+    // first shows (a wreck, a tank called in).
+    for (const std::string& name : library_.names()) {
+        gpuOf(library_.get(name));
+    }
     return true;
 }
 

@@ -29,7 +29,8 @@ public:
     ModelPainter(const ModelPainter&) = delete;
     ModelPainter& operator=(const ModelPainter&) = delete;
 
-    // Compiles the shaders; false with a reason.
+    // Compiles the shaders and reads and uploads every model of the folder; false with a reason
+    // (a model that does not read is reported and drawn as the placeholder).
     bool init(std::string& error);
 
     // Poses this frame's models and uploads those the camera or the sun's shadow box sees.
