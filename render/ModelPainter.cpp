@@ -105,7 +105,9 @@ ModelPainter::~ModelPainter() {
 bool ModelPainter::init(std::string& error) {
     litProgram_ = linkProgram(kVersion + kInstanceGlsl + kLitVertex,
                               kVersion + kSceneLightGlsl + kShadowGlsl + kLitFragment, error);
-    depthProgram_ = litProgram_ ? linkProgram(kVersion + kInstanceGlsl + kDepthVertex, kDepthFragment, error) : 0;
+    depthProgram_ =
+        litProgram_ ? linkProgram(kVersion + kInstanceGlsl + kDepthVertex, kDepthFragment, error)
+                    : 0;
     if (!depthProgram_) {
         return false;
     }
@@ -154,7 +156,8 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
         inShadow[i] = all[i].castShadows && all[i].tint.a >= 0.5f &&
                       sphereInFrustum(lightViewProj, all[i].centre, all[i].radius);
         if (inView[i]) {
-            drawn_.push_back({all[i].object, all[i].name, ModelLibrary::isPlaceholder(*all[i].model)});
+            drawn_.push_back(
+                {all[i].object, all[i].name, ModelLibrary::isPlaceholder(*all[i].model)});
         }
     }
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -168,7 +171,8 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
             const std::size_t texelsNeeded = 1 + 4 * inst.parts.size();
             if (static_cast<long>(texels_.size() / 4 + texelsNeeded) > maxTexels_) {
                 if (!reportedFull_ && report_) {
-                    report_("models: more instances than one buffer texture holds; the rest are not drawn");
+                    report_("models: more instances than one buffer texture holds; the rest are "
+                            "not drawn");
                 }
                 reportedFull_ = true;
                 break;
@@ -186,8 +190,8 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
     }
     current_ = (current_ + 1) % kInstanceBuffers;
     glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffers_[current_]);
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(float)), texels_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(float)),
+                 texels_.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffers_[current_]);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
@@ -201,7 +205,8 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
     glUniform1i(uniformLocation(program, "uInstances"), 1);
-    const GLint first = uniformLocation(program, "uFirst"), parts = uniformLocation(program, "uParts");
+    const GLint first = uniformLocation(program, "uFirst"),
+                parts = uniformLocation(program, "uParts");
     for (const Batch& b : batches_[pass]) {
         const GpuMesh& g = gpuOf(*b.model);
         glUniform1i(first, b.firstTexel);
@@ -217,7 +222,8 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
 
 int ModelPainter::drawShadows(const Mat4& lightViewProj) {
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(uniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    glUniformMatrix4fv(uniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       lightViewProj.data());
     return drawBatches(depthProgram_, Shadow);
 }
 
@@ -225,7 +231,8 @@ int ModelPainter::drawLit(bool faded, const SceneLight& light, Vec3 eye, const M
                           const Mat4& lightViewProj, const ShadowPass& shadow) {
     glUseProgram(litProgram_);
     glUniformMatrix4fv(uniformLocation(litProgram_, "uViewProj"), 1, GL_FALSE, viewProj.data());
-    glUniformMatrix4fv(uniformLocation(litProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    glUniformMatrix4fv(uniformLocation(litProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       lightViewProj.data());
     setSceneLight(litProgram_, light, eye);
     shadow.useForLighting(litProgram_, 0);
     return drawBatches(litProgram_, faded ? Faded : Opaque);

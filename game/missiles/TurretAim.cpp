@@ -22,7 +22,8 @@ void TurretAim::onFrame() {
     }
     rc::Vec3 to = nearest->transform().position() - here;
     rc::Quat facing = rc::Quat::lookRotation({to.x, 0, to.z});
-    transform().setRotation(rc::rotateTowards(transform().rotation(), facing, turnSpeed * world().deltaTime()));
+    transform().setRotation(
+        rc::rotateTowards(transform().rotation(), facing, turnSpeed * world().deltaTime()));
 }
 
 } // namespace Missiles

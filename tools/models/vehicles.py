@@ -2,9 +2,8 @@
 the tank. Wheels are parts named Wheel...: the renderer turns them as the vehicle travels.
 Bodies are paint: the content gives each car its colour."""
 
-from models.geometry import around
 from models.parts import Clip, Material, Model, Part
-from models.shapes import box, cylinder, dome, slab, sphere
+from models.shapes import box, cylinder, slab, sphere
 
 SOURCE = "tools/models/vehicles.py"
 

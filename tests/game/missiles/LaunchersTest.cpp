@@ -214,10 +214,13 @@ TEST_F(Turret, TankTurretTurnsTowardsTheNearestTargetInRangeAtItsRate) {
     aim.range = 30;
     object("far", {0, 0, -40}, "Player1");
     step();
-    EXPECT_TRUE(rc::nearlyEqual(top.transform().rotation(), rc::Quat::identity())) << "out of range";
+    EXPECT_TRUE(rc::nearlyEqual(top.transform().rotation(), rc::Quat::identity()))
+        << "out of range";
 
-    auto& near = object("near", {20, 5, 0}, "Player1"); // due east, above: it only turns about y
-    step(25); // half a second: 45 of the 90 degrees
+    // Due east and above it: it only turns about the vertical, 45 of the 90 degrees in half a
+    // second.
+    auto& near = object("near", {20, 5, 0}, "Player1");
+    step(25);
     EXPECT_NEAR(top.transform().eulerAngles().y, 45, 1.0f);
     EXPECT_NEAR(top.transform().eulerAngles().x, 0, 1e-3f);
     step(50);
