@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/ui/ModelReference.h"
+#include "render/ClipVocabulary.h"
 #include "render/ModelFile.h"
 #include "render/ModelLibrary.h"
 #include "render/ModelPose.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace rc {
 namespace {
@@ -87,6 +89,30 @@ TEST(ModelLibrary, HandWorkShadowsTheGeneratedFileAndAMissingNameIsOnePlaceholde
         << "names are looked up, never opened";
     ASSERT_EQ(reports.size(), 2u) << "one for each missing name";
     EXPECT_NE(reports[0].find("\"Nothing\""), std::string::npos) << reports[0];
+}
+
+TEST(ClipVocabulary, TheShippedTableChoosesVariantsByTheirBoolsAndABadTableSaysWhy) {
+    std::string error;
+    auto clips = ClipVocabulary::read(modelsFolder() / "clips.json", error);
+    ASSERT_TRUE(clips) << error;
+    auto set = [](std::set<std::string> on) {
+        return [on](const std::string& b) { return on.count(b) > 0; };
+    };
+    EXPECT_EQ(clips->clipFor("Combo_03", set({})), "Combo_03");
+    EXPECT_EQ(clips->clipFor("Combo_03", set({"isUFO"})), "Robot_To_UFO");
+    EXPECT_EQ(clips->clipFor("Roll2", set({"isBike"})), "BikeToRobot");
+    EXPECT_EQ(clips->clipFor("Stand", set({"isCrouch", "isStand"})), "Crouch");
+    EXPECT_TRUE(clips->loops("Run"));
+    EXPECT_FALSE(clips->loops("Die"));
+
+    const fs::path bad = fs::path(::testing::TempDir()) / "bad_clips.json";
+    for (const char* text : {R"({"clips": [{"name": "Idle", "loop": true}], "variants": [)",
+                             R"({"clips": [{"name": "Idle", "loop": true}],
+                                 "variants": [{"state": "Idle", "bool": "isX", "clip": "Nope"}]})"}) {
+        std::ofstream(bad) << text;
+        EXPECT_FALSE(ClipVocabulary::read(bad, error));
+        EXPECT_NE(error.find("bad_clips.json"), std::string::npos) << error;
+    }
 }
 
 // A world with objects showing models, posed as the window poses them.
