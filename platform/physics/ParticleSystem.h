@@ -102,6 +102,11 @@ private:
     bool hasLastPosition_ = false;
     Random random_;
     PhysicsWorld* physics_ = nullptr;
+    // The physics world's bookkeeping: whether it steps this system, and which of its entries
+    // for the system is current.
+    friend class PhysicsWorld;
+    bool listed_ = false;
+    std::uint32_t listTicket_ = 0;
 };
 
 } // namespace rc

@@ -138,7 +138,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::vector<Ref<ParticleSystem>> particleSystems;
+    // The systems to step, in the order they joined. Leaving only marks the system; its entry
+    // goes at the next step, so that joining and leaving cost the same however many there are.
+    struct ListedSystem {
+        Ref<ParticleSystem> system;
+        std::uint32_t ticket; // the system's ticket when it joined: an older one has left
+    };
+    std::vector<ListedSystem> particleSystems;
     std::uint32_t nextSeq = 1;
     bool membershipChanged = true; // something joined or left since the last sync
 
@@ -518,17 +524,16 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::addParticleSystem(ParticleSystem& system) {
-    for (const auto& r : impl_->particleSystems) {
-        if (r.get() == &system) {
-            return;
-        }
+    if (system.listed_) {
+        return;
     }
-    impl_->particleSystems.emplace_back(&system);
+    system.listed_ = true;
+    impl_->particleSystems.push_back({Ref<ParticleSystem>(&system), ++system.listTicket_});
 }
 
 void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
-    std::erase_if(impl_->particleSystems,
-                  [&](const Ref<ParticleSystem>& r) { return r.get() == &system || !r; });
+    system.listed_ = false;
+    ++system.listTicket_;
 }
 
 // ---------------------------------------------------------------- building
@@ -836,10 +841,17 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         }
     }
 
-    // (5) particles move against the world as it now stands and report their hits.
-    std::vector<Ref<ParticleSystem>> systems = im.particleSystems;
-    for (const auto& r : systems) {
-        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
+    // (5) particles move against the world as it now stands and report their hits. A hit's
+    // hook may start or stop systems: those that join step from the next step on.
+    auto current = [](const Impl::ListedSystem& e) {
+        const ParticleSystem* ps = e.system.get();
+        return ps && ps->listed_ && ps->listTicket_ == e.ticket;
+    };
+    std::erase_if(im.particleSystems, [&](const Impl::ListedSystem& e) { return !current(e); });
+    const std::size_t listed = im.particleSystems.size();
+    for (std::size_t n = 0; n < listed; ++n) {
+        const Impl::ListedSystem e = im.particleSystems[n]; // a hook may grow the list
+        if (ParticleSystem* ps = e.system.get(); current(e) && ps->isActiveAndEnabled()) {
             ps->step(*this, dt);
         }
     }
