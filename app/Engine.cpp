@@ -110,6 +110,8 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     std::unique_ptr<Engine> engine(new Engine());
     engine->world_ = std::make_unique<World>(options.seed);
     World& world = *engine->world_;
+    // Whoever runs the engine says where its lines go: a run's report, a log file, the terminal.
+    world.log().setEcho(false);
 
     // Saves: the data directory given, else the user's (XDG) for a windowed game. A headless
     // or screenshot run without --data-dir keeps them in memory, so scripted runs start from

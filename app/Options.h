@@ -21,6 +21,7 @@ struct RunOptions {
     bool readOnly = false;     // read the saves, never write them (beside a game that holds them)
     bool autopilot = false;    // the game plays itself (Autopilot.h)
     bool bakeNavMesh = false;  // bake each scene's navigation mesh into assets/nav/ and exit
+    bool verbose = false;      // the window: log lines and the libraries' messages on the terminal
     // The window (ignored headless).
     bool fullscreen = false;
     bool windowed = false;     // -w: a window even where fullscreen would be the default

@@ -288,8 +288,8 @@ Judgement judge(storefile::Image& image) {
     if (rc != SQLITE_OK) {
         fail(Verdict::Damaged, "is damaged (" + describe(db, rc) + ")");
     } else if (applicationId != "0" && applicationId != std::to_string(kApplicationId)) {
-        fail(Verdict::Foreign, "is not a store of robot-city's (its application id is " +
-                                   applicationId + ")");
+        fail(Verdict::Foreign,
+             "is not a store of robot-city's (its application id is " + applicationId + ")");
     } else if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK || check != "ok") {
         fail(Verdict::Damaged,
              "fails SQLite's quick check (" + (rc != SQLITE_OK ? describe(db, rc) : check) + ")");
@@ -392,7 +392,7 @@ std::string openWritable(const fs::path& file, SqlitePreferenceStore::Connection
     }
     // Kept prepared for the connection's life: a write is a few binds and steps.
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {"BEGIN IMMEDIATE", &c.begin}, {kUpsert, &c.upsert},       {kMoveStamp, &c.stamp},
+        {"BEGIN IMMEDIATE", &c.begin}, {kUpsert, &c.upsert},      {kMoveStamp, &c.stamp},
         {"COMMIT", &c.commit},         {"ROLLBACK", &c.rollback}, {kSelectAll, &c.selectAll}};
     for (auto [sql, stmt] : statements) {
         rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -433,8 +433,8 @@ std::string createStore(const fs::path& file, const PreferenceEntries& entries) 
     const fs::path temp = creationName(file);
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         rc = run(db, "PRAGMA journal_mode=WAL");
     }
@@ -621,12 +621,13 @@ PreferenceLoad SqlitePreferenceStore::load() {
         }
     }
     // A store of the game's whose pages do not all read: its rows are worth salvaging.
-    const bool salvageable = !damage.empty() && judged.verdict != Verdict::Foreign &&
-                             judged.verdict != Verdict::Newer;
+    const bool salvageable =
+        !damage.empty() && judged.verdict != Verdict::Foreign && judged.verdict != Verdict::Newer;
     if (!writable || judged.verdict == Verdict::Newer) {
         // Read as it is; nothing on disk changes.
-        out.error = quoted(file_) + (damage.empty() ? ": " + blocker
-                                                    : " " + damage + (writable ? "" : "; " + blocker));
+        out.error =
+            quoted(file_) +
+            (damage.empty() ? ": " + blocker : " " + damage + (writable ? "" : "; " + blocker));
         if (salvageable) {
             out.entries = storefile::salvage(image).entries;
         } else {
