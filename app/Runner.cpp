@@ -526,8 +526,7 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
             TraceEvent{world.clock().time,
                        world.clock().frameCount,
                        "log",
-                       {{"level", std::string(line.level == LogLevel::Error ? "error" : "info")},
-                        {"text", line.text}}});
+                       {{"level", std::string(logLevelName(line.level))}, {"text", line.text}}});
     }
 
     // Declared after the engine, so it runs first on every return below.

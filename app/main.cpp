@@ -38,6 +38,7 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
     return config;
 }
 

@@ -80,6 +80,7 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.settingsFile = "/nonexistent/settings.json";
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundDir = rc::assetsDirectory() / "sounds";
+    config.modelDir = rc::assetsDirectory() / "models";
     return rc::GameWindow::open(world, config, error);
 }
 
@@ -99,6 +100,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_WindowFrame)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
@@ -158,6 +160,7 @@ void BM_MainSceneWindow(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["worst_ms"] = worst;
     state.counters["drawCalls"] = window->lastDrawCalls();
+    state.counters["triangles"] = static_cast<double>(window->lastTriangles());
 }
 BENCHMARK(BM_MainSceneWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 

@@ -275,7 +275,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     impl->imgui = true;
 
-    impl->renderer = std::make_unique<Renderer>();
+    impl->renderer = std::make_unique<Renderer>(
+        config.modelDir, [&world](const std::string& problem) { world.log().error(problem); });
     if (!impl->renderer->init(error)) {
         error = "the scene shaders do not run here (" + error + "); try --headless";
         return nullptr;
@@ -441,6 +442,12 @@ Vec2 GameWindow::drawableSize() const {
 }
 Vec2 GameWindow::pixelScale() const {
     return impl_->pixelScale();
+}
+long GameWindow::lastTriangles() const {
+    return impl_->renderer->triangles();
+}
+const Renderer& GameWindow::renderer() const {
+    return *impl_->renderer;
 }
 int GameWindow::lastDrawCalls() const {
     return impl_->renderer->drawCalls();

@@ -19,6 +19,7 @@
 
 namespace rc {
 
+class Renderer;
 class World;
 
 struct WindowConfig {
@@ -33,6 +34,8 @@ struct WindowConfig {
     // The sound folder (assets/sounds, with sounds.json); empty: none, every clip plays the
     // missing-clip click.
     std::filesystem::path soundDir;
+    // The model folder (assets/models); empty: none, every model draws as a placeholder.
+    std::filesystem::path modelDir;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
     // The user's settings file with the key bindings; empty: settings.json in the user's
@@ -86,6 +89,10 @@ public:
 
     // Draw calls and UI items of the last frame (for the benchmark).
     int lastDrawCalls() const;
+    // Triangles drawn in the last frame, every pass (for the benchmark).
+    long lastTriangles() const;
+    // The renderer of the 3D scene (what it drew last, for tests).
+    const Renderer& renderer() const;
 
 private:
     struct Impl;

@@ -86,4 +86,21 @@ Vec3 Mat4::transformPoint(Vec3 p) const {
     return {v[0], v[1], v[2]};
 }
 
+bool sphereInFrustum(const Mat4& viewProj, Vec3 c, float r) {
+    // The six planes are row 3 plus or minus rows 0, 1 and 2.
+    for (int row = 0; row < 3; ++row) {
+        for (float sign : {1.0f, -1.0f}) {
+            float a = viewProj.at(3, 0) + sign * viewProj.at(row, 0);
+            float b = viewProj.at(3, 1) + sign * viewProj.at(row, 1);
+            float d = viewProj.at(3, 2) + sign * viewProj.at(row, 2);
+            float w = viewProj.at(3, 3) + sign * viewProj.at(row, 3);
+            float len = std::sqrt(a * a + b * b + d * d);
+            if (len > 0 && (a * c.x + b * c.y + d * c.z + w) / len < -r) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace rc

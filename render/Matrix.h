@@ -33,4 +33,8 @@ struct Mat4 {
     std::array<float, 4> transform4(Vec3 p) const;
 };
 
+// True when a sphere touches the volume a view-projection matrix maps to clip space (a
+// camera's view, the sun's shadow box).
+bool sphereInFrustum(const Mat4& viewProj, Vec3 centre, float radius);
+
 } // namespace rc

@@ -1,6 +1,5 @@
 #include "render/ModelLibrary.h"
 
-#include "platform/core/Log.h"
 #include "render/ModelFile.h"
 
 #include <cmath>
@@ -62,10 +61,11 @@ std::shared_ptr<const ModelData> loadModelOnce(const std::filesystem::path& file
     return model;
 }
 
-ModelLibrary::ModelLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {
+ModelLibrary::ModelLibrary(std::filesystem::path folder, Reporter report)
+    : folder_(std::move(folder)), report_(std::move(report)) {
     if (!folder_.empty()) {
         listModels(folder_, files_);
-        listModels(folder_ / "override", files_);
+        listModels(folder_ / "custom", files_);
     }
 }
 
@@ -87,7 +87,7 @@ const ModelData& ModelLibrary::placeholder() {
     return block;
 }
 
-const ModelData& ModelLibrary::get(const std::string& name, Log& log) {
+const ModelData& ModelLibrary::get(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return it->second ? *it->second : placeholder();
     }
@@ -99,19 +99,21 @@ const ModelData& ModelLibrary::get(const std::string& name, Log& log) {
     } else {
         model = loadModelOnce(file, problem);
     }
-    if (!model && reported_.insert(name).second) {
-        log.error("model \"" + name + "\": " + problem + "; drawn as a placeholder");
+    if (!model && reported_.insert(name).second && report_) {
+        report_("model \"" + name + "\": " + problem + "; drawn as a placeholder");
     }
     loaded_.emplace(name, model);
     return model ? *model : placeholder();
 }
 
-const ClipVocabulary& ModelLibrary::clips(Log& log) {
+const ClipVocabulary& ModelLibrary::clips() {
     if (!clips_) {
         std::string error;
         clips_ = ClipVocabulary::read(folder_ / "clips.json", error);
         if (!clips_) {
-            log.error("model clips: " + error + "; every model stands at rest");
+            if (report_ && !folder_.empty()) {
+                report_("model clips: " + error + "; every model stands at rest");
+            }
             clips_.emplace();
         }
     }

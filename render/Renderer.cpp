@@ -5,6 +5,7 @@
 #include "platform/ui/MeshRenderer.h"
 #include "render/GlProgram.h"
 #include "render/MeshCache.h"
+#include "render/ModelPainter.h"
 #include "render/ParticlePainter.h"
 #include "render/ShadowPass.h"
 #include "render/SkyPainter.h"
@@ -41,26 +42,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
 uniform vec4 uColor;
-uniform sampler2DShadow uShadow;
-uniform int uShadows;
-uniform float uTexel;
 out vec4 fragColor;
-float lit(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.004 * (1.0 - dot(n, -uSunDir)), 0.0015);
-    float s = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel, p.z - bias));
-    return s * 0.25;
-}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
     if (dot(n, toEye) < -0.2) n = -n; // the inside of an open shape
-    fragColor = vec4(fogged(sunlit(uColor.rgb, n, lit(n)), vWorld), uColor.a);
+    fragColor = vec4(fogged(sunlit(uColor.rgb, n, inSunlight(vLight, n)), vWorld), uColor.a);
 }
 )";
 
@@ -145,35 +132,16 @@ struct Renderer::Item {
     bool inShadow = true; // touches the sun's shadow box
 };
 
-namespace {
-
-// True when a sphere touches the volume a view-projection matrix maps to clip space: its
-// six planes are row 3 plus or minus rows 0, 1 and 2 (column-major at(row, col)).
-bool sphereInFrustum(const Mat4& viewProj, Vec3 c, float r) {
-    for (int row = 0; row < 3; ++row) {
-        for (float sign : {1.0f, -1.0f}) {
-            float a = viewProj.at(3, 0) + sign * viewProj.at(row, 0);
-            float b = viewProj.at(3, 1) + sign * viewProj.at(row, 1);
-            float d = viewProj.at(3, 2) + sign * viewProj.at(row, 2);
-            float w = viewProj.at(3, 3) + sign * viewProj.at(row, 3);
-            float len = std::sqrt(a * a + b * b + d * d);
-            if (len > 0 && (a * c.x + b * c.y + d * c.z + w) / len < -r) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-Renderer::Renderer() : light_(daylight()) {}
+Renderer::Renderer(std::filesystem::path modelsFolder, ModelLibrary::Reporter report)
+    : models_(std::make_unique<ModelPainter>(std::move(modelsFolder), std::move(report))),
+      light_(daylight()) {}
 
 Renderer::~Renderer() {
     shadow_.reset();
     meshes_.reset();
     sky_.reset();
     particles_.reset();
+    models_.reset();
     for (unsigned p : {sceneProgram_, depthProgram_}) {
         if (p != 0) {
             glDeleteProgram(p);
@@ -183,11 +151,11 @@ Renderer::~Renderer() {
 
 bool Renderer::init(std::string& error) {
     sceneProgram_ = linkProgram(
-        kSceneVertex, std::string("#version 330 core\n") + kSceneLightGlsl + kSceneFragment, error);
+        kSceneVertex, std::string("#version 330 core\n") + kSceneLightGlsl + kShadowGlsl + kSceneFragment, error);
     depthProgram_ = sceneProgram_ ? linkProgram(kDepthVertex, kDepthFragment, error) : 0;
     sky_ = std::make_unique<SkyPainter>();
     particles_ = std::make_unique<ParticlePainter>();
-    if (!depthProgram_ || !sky_->init(error) || !particles_->init(error)) {
+    if (!depthProgram_ || !sky_->init(error) || !particles_->init(error) || !models_->init(error)) {
         return false;
     }
     meshes_ = std::make_unique<MeshCache>();
@@ -259,12 +227,14 @@ void Renderer::drawItems(const std::vector<Item>& items, bool shadowPass, bool t
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        shapeTriangles_ += it.mesh->indexCount / 3;
     }
     glBindVertexArray(0);
 }
 
 void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewport) {
     drawCalls_ = 0;
+    shapeTriangles_ = 0;
     viewport_ = viewport;
     float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1;
     float fov = 60, nearPlane = 0.3f, farPlane = 1000;
@@ -290,6 +260,7 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
         it.inView = sphereInFrustum(viewProj_, it.center, it.radius);
         it.inShadow = sphereInFrustum(lightViewProj_, it.center, it.radius);
     }
+    models_->prepare(world, scene, viewProj_, lightViewProj_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -303,6 +274,7 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         drawItems(items, true, false);
+        drawCalls_ += models_->drawShadows(lightViewProj_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadow_->end();
     }
@@ -315,13 +287,9 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     glUniformMatrix4fv(uniformLocation(sceneProgram_, "uLightViewProj"), 1, GL_FALSE,
                        lightViewProj_.data());
     setSceneLight(sceneProgram_, light_, eye_);
-    glUniform1i(uniformLocation(sceneProgram_, "uShadows"), shadow_->ready() ? 1 : 0);
-    glUniform1f(uniformLocation(sceneProgram_, "uTexel"),
-                1.0f / static_cast<float>(shadow_->size()));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_->depthTexture());
-    glUniform1i(uniformLocation(sceneProgram_, "uShadow"), 0);
+    shadow_->useForLighting(sceneProgram_, 0);
     drawItems(items, false, false);
+    drawCalls_ += models_->drawLit(false, light_, eye_, viewProj_, lightViewProj_, *shadow_);
     sky_->draw(light_, rot, fov, aspect, world.time());
     ++drawCalls_;
 
@@ -330,11 +298,16 @@ void Renderer::draw(const World& world, const SceneSnapshot& scene, Vec2 viewpor
     glDepthMask(GL_FALSE);
     glUseProgram(sceneProgram_);
     drawItems(items, false, true);
+    drawCalls_ += models_->drawLit(true, light_, eye_, viewProj_, lightViewProj_, *shadow_);
     drawCalls_ += particles_->draw(scene, light_, viewProj_, eye_, rot, fov);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(0);
+}
+
+long Renderer::triangles() const {
+    return shapeTriangles_ + models_->triangles();
 }
 
 std::optional<Vec2> Renderer::project(Vec3 world) const {

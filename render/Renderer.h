@@ -1,9 +1,11 @@
 #pragma once
-// Draws the 3D scene: every active, enabled MeshRenderer as its shape, lit by one sun with a
+// Draws the 3D scene: every active, enabled ModelReference as its model, posed by its
+// animation (ModelPainter.h), and every MeshRenderer as its shape, lit by one sun with a
 // shadow map and a sky/ground ambient, faded into fog with distance (SceneLight.h); the sky
-// behind them (SkyPainter.h); the particles of every particle system (ParticlePainter.h). The view is the main camera's (Camera.h), or a default view over the origin when
-// the scene has none. The animation state in play shows as a simple motion of the shape (a
-// bob while running, a spin on a combo, a tilt on a hit, a hop on a jump, lying down on death).
+// behind them (SkyPainter.h); the particles of every particle system (ParticlePainter.h). The
+// view is the main camera's (Camera.h), or a default view over the origin when the scene has
+// none. On a shape the animation state in play shows as a simple motion (a bob while running,
+// a spin on a combo, a tilt on a hit, a hop on a jump, lying down on death).
 //
 // The renderer only reads the world.
 
@@ -11,8 +13,10 @@
 #include "platform/input/Vec2.h"
 #include "platform/ui/Color.h"
 #include "render/Matrix.h"
+#include "render/ModelLibrary.h"
 #include "render/SceneLight.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +26,7 @@ namespace rc {
 
 class MeshCache;
 class MeshRenderer;
+class ModelPainter;
 class ParticlePainter;
 class ShadowPass;
 class SkyPainter;
@@ -42,7 +47,9 @@ AnimationPose poseFor(const std::string& state, double stateTime);
 
 class Renderer {
 public:
-    Renderer();
+    // The models (ModelReference) come from modelsFolder (assets/models); report hears of the
+    // names it cannot draw.
+    explicit Renderer(std::filesystem::path modelsFolder = {}, ModelLibrary::Reporter report = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -62,6 +69,8 @@ public:
     const SceneLight& light() const { return light_; }
 
     int drawCalls() const { return drawCalls_; }
+    long triangles() const;
+    const ModelPainter& models() const { return *models_; }
 
 private:
     struct Item;
@@ -72,6 +81,8 @@ private:
     std::unique_ptr<ShadowPass> shadow_;
     std::unique_ptr<SkyPainter> sky_;
     std::unique_ptr<ParticlePainter> particles_;
+    std::unique_ptr<ModelPainter> models_;
+    long shapeTriangles_ = 0;
     unsigned sceneProgram_ = 0, depthProgram_ = 0;
     Mat4 viewProj_, lightViewProj_;
     Vec3 eye_;

@@ -1,8 +1,27 @@
 #include "render/ShadowPass.h"
 
+#include "render/GlProgram.h"
+
 #include <epoxy/gl.h>
 
 namespace rc {
+
+const char* const kShadowGlsl = R"(
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+uniform float uTexel;
+float inSunlight(vec4 lightClip, vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = lightClip.xyz / lightClip.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - dot(n, -uSunDir)), 0.0015);
+    float s = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            s += texture(uShadow, vec3(p.xy + vec2(x, y) * uTexel, p.z - bias));
+    return s * 0.25;
+}
+)";
 
 ShadowPass::ShadowPass(int size) : size_(size) {
     glGenTextures(1, &texture_);
@@ -52,6 +71,14 @@ void ShadowPass::begin() {
 
 void ShadowPass::end() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ShadowPass::useForLighting(unsigned program, int unit) const {
+    glUniform1i(uniformLocation(program, "uShadows"), ready() ? 1 : 0);
+    glUniform1f(uniformLocation(program, "uTexel"), 1.0f / static_cast<float>(size_));
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(uniformLocation(program, "uShadow"), unit);
 }
 
 } // namespace rc

@@ -1,10 +1,17 @@
 #pragma once
-// The sun's shadow map: a depth texture rendered from the light each frame, which the scene
-// shader samples with a small filter. Sized for the software renderers we test on.
+// The sun's shadow map: a depth texture rendered from the light each frame, which the lit
+// shaders (the shapes', the models') sample with a small filter through kShadowGlsl. Sized for
+// the software renderers we test on.
 
 #include "render/Matrix.h"
 
 namespace rc {
+
+// GLSL for a lit fragment shader, placed after kSceneLightGlsl (it reads uSunDir). Uniforms:
+// uShadow, uShadows, uTexel. Function:
+//   float inSunlight(vec4 lightClip, vec3 normal)  0 in the sun's shadow .. 1 in full sun, for
+//                                                   a point at lightClip in the light's clip space
+extern const char* const kShadowGlsl;
 
 class ShadowPass {
 public:
@@ -23,6 +30,9 @@ public:
     // Binds the map as the target (depth cleared); end() restores the default framebuffer.
     void begin();
     void end();
+
+    // Binds the map to a texture unit and sets kShadowGlsl's uniforms on the program in use.
+    void useForLighting(unsigned program, int unit) const;
 
 private:
     int size_;

@@ -267,7 +267,6 @@ std::shared_ptr<const Clip> SoundBank::makeClip(const std::string& name,
     clip->channels = format.channels;
     if (format.seconds() > kStreamSeconds) {
         clip->file = std::move(bytes);
-        clip->fileRate = format.sampleRate;
         return clip;
     }
     // Decoded whole at the bank's rate, through the same converter a stream plays through.

@@ -38,7 +38,6 @@ struct Clip {
     int channels = 1;
     std::vector<float> samples;              // a decoded clip, at the bank's rate, interleaved
     std::shared_ptr<const std::string> file; // a streamed clip's file, decoded as it plays
-    int fileRate = 0;                        // the streamed file's sample rate
 };
 
 // Reads a clip from its start at one sample rate: its decoded samples, or, for a streamed

@@ -133,9 +133,14 @@ rows = [
     ("autopilot, 5 min of game", fig("AutopilotRun", "realtime_x"), 200, "x real time", False, ""),
     ("preference write, same key (p99)", fig("PreferenceWrite/0", "p99_us"), 1000, "us", True, ""),
     ("preference write, new key (p99)", fig("PreferenceWrite/1", "p99_us"), 1000, "us", True, ""),
+    ("preference write, same key (slowest)", fig("PreferenceWrite/0", "max_us"), 1000, "us", True, ""),
+    ("preference write, new key (slowest)", fig("PreferenceWrite/1", "max_us"), 1000, "us", True, ""),
+    ("preference writes that blocked, of 10k", fig("PreferenceWrite/0", "blocked"), 0, "", True, ""),
     ("window, busiest level (median fps)", fig("MainSceneWindow", "median_fps"), 60, "fps", False, ""),
     ("window, busiest level (mean fps)", fig("MainSceneWindow", "fps"), None, "fps", False, ""),
     ("window, busiest level, slowest frame", fig("MainSceneWindow", "worst_ms"), 33, "ms", True, ""),
+    ("window, busiest level, draw calls a frame", fig("MainSceneWindow", "drawCalls"), None, "", True, ""),
+    ("window, busiest level, triangles a frame", fig("MainSceneWindow", "triangles"), None, "", True, ""),
     ("sound: mixing a loud fight", fig("MixFightSecond", "realtime_x"), 50, "x real time", False, ""),
 ]
 

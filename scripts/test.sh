@@ -7,11 +7,16 @@ bash scripts/setup-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 if [ "$preset" = asan ]; then
-  # Mesa's software GL driver leaks inside itself and is unloaded at exit, so LeakSanitizer can
-  # neither name nor suppress those reports: the window tests keep ASan and UBSan, not leak checks.
   window='^Window|InTheWindow$'
   ctest --preset asan -E "$window"
-  LSAN_OPTIONS=detect_leaks=0 ctest --preset asan -R "$window"
+  # Mesa's software GL driver keeps a few allocations of its own, and EGL unloads the driver when
+  # a window closes, before LeakSanitizer looks: they would show as leaks from a module that is
+  # gone. Loaded with each test process, the driver stays mapped to the end and its memory stays
+  # reachable, so the window tests run with every check on too. (ctest itself, which the preload
+  # also reaches, is not ours to leak-check; the tests get the preset's options.)
+  driver=$(ls /usr/lib/"$(gcc -print-multiarch)"/dri/swrast_dri.so 2>/dev/null || true)
+  preload="$(gcc -print-file-name=libasan.so)${driver:+:$driver}"
+  LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -R "$window"
 else
   ctest --preset "$preset"
 fi

@@ -95,7 +95,10 @@ template <> struct rc::RecordFields<inappurchase::Player> {
             .field("playerBike", &inappurchase::Player::playerBike)
             .field("price", &inappurchase::Player::price)
             .field("PunchPower", &inappurchase::Player::PunchPower)
+            .range(0, 1)
             .field("SEffectPower", &inappurchase::Player::SEffectPower)
-            .field("Damage", &inappurchase::Player::Damage);
+            .range(0, 1)
+            .field("Damage", &inappurchase::Player::Damage)
+            .range(0, 1);
     }
 };

@@ -22,7 +22,8 @@ namespace {
 
 using namespace Missiles;
 
-// The configured fields every missile kind shares, in their declared order.
+// The configured fields every missile kind shares, in their declared order, with the ranges
+// the editor allows for them.
 template <class T> rc::TypeBuilder<T> addMissile(rc::Registry& registry, std::string name) {
     auto b = registry.add<T>(std::move(name));
     using B = BaseMissile;
@@ -35,14 +36,14 @@ template <class T> rc::TypeBuilder<T> addMissile(rc::Registry& registry, std::st
         .field("typeOfTarget", &B::typeOfTarget)
         .field("minDistance", &B::minDistance)
         .field("maxDistance", &B::maxDistance)
-        .field("lifeTime", &B::lifeTime)
-        .field("timeToSetTarget", &B::timeToSetTarget)
-        .field("startSpeed", &B::startSpeed)
-        .field("MaxSpeed", &B::MaxSpeed)
+        .field("lifeTime", &B::lifeTime).range(1, 30)
+        .field("timeToSetTarget", &B::timeToSetTarget).range(0, 15)
+        .field("startSpeed", &B::startSpeed).range(0, 400)
+        .field("MaxSpeed", &B::MaxSpeed).range(0, 400)
         .field("accelerationSpeed", &B::accelerationSpeed)
-        .field("turnSpeed", &B::turnSpeed)
+        .field("turnSpeed", &B::turnSpeed).range(10, 300)
         .field("currentSpeed", &B::currentSpeed)
-        .field("missileStability", &B::missileStability)
+        .field("missileStability", &B::missileStability).range(0, 10)
         .field("explosionPrefab", &B::explosionPrefab)
         .field("missileEngineSound", &B::missileEngineSound)
         .field("SelectedTarget", &B::SelectedTarget);
@@ -57,7 +58,7 @@ void registerMissileComponents(rc::Registry& registry) {
         .field("activateMissile", &AirToAir::activateMissile)
         .field("fallSpeed", &AirToAir::fallSpeed);
     addMissile<JavelinMissile>(registry, "JavelinMissile")
-        .field("timeInactive", &JavelinMissile::timeInactive);
+        .field("timeInactive", &JavelinMissile::timeInactive).range(1, 5);
     addMissile<LowFlyMissile>(registry, "LowFlyMissile")
         .field("fallSpeed", &LowFlyMissile::fallSpeed)
         .field("whatIsGround", &LowFlyMissile::whatIsGround)
@@ -65,7 +66,7 @@ void registerMissileComponents(rc::Registry& registry) {
     addMissile<RacemeMissile>(registry, "RacemeMissile")
         .field("missile", &RacemeMissile::missile)
         .field("numberToSpaw", &RacemeMissile::numberToSpaw)
-        .field("activateOthersTime", &RacemeMissile::activateOthersTime)
+        .field("activateOthersTime", &RacemeMissile::activateOthersTime).range(1, 10)
         .handler("SpawnOthers", &RacemeMissile::SpawnOthers);
     addMissile<Ricochet>(registry, "Ricochet")
         .field("numberOfJump", &Ricochet::numberOfJump)
@@ -126,7 +127,7 @@ void registerMissileComponents(rc::Registry& registry) {
         .handler("ShootSideTorretNormalBullet", &Torret::ShootSideTorretNormalBullet)
         .handler("ShootUpTorret", &Torret::ShootUpTorret);
     registry.add<TankEnemy>("TankEnemy")
-        .field("speed", &TankEnemy::speed)
+        .field("speed", &TankEnemy::speed).range(0, 30)
         .field("dead", &TankEnemy::dead)
         .field("pathPoints", &TankEnemy::pathPoints)
         .field("explotionPrefabs", &TankEnemy::explotionPrefabs)

@@ -1,5 +1,7 @@
 #include "platform/core/Fields.h"
 
+#include "platform/core/Assert.h"
+
 namespace rc {
 
 std::string_view fieldKindName(FieldKind kind) {
@@ -22,6 +24,13 @@ std::string_view fieldKindName(FieldKind kind) {
     case FieldKind::Record: return "an object of fields";
     }
     return "a value";
+}
+
+void setRange(std::vector<FieldDescriptor>& fields, double min, double max) {
+    RC_ASSERT(!fields.empty() && (fields.back().kind == FieldKind::Int || fields.back().kind == FieldKind::Float),
+              "range() follows the field() of a number it applies to");
+    RC_ASSERT(min <= max, "a range runs from its min up to its max");
+    fields.back().range = FieldRange{min, max};
 }
 
 namespace detail {

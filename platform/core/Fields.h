@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -69,9 +70,18 @@ struct FieldDescriptor;
 // Sets a field on its owner (a component or a record); returns "" or what went wrong.
 using FieldSetter = std::function<std::string(void* owner, const FieldValue& value)>;
 
+// The values an editor lets a designer give a number field. A file may hold others; the loader
+// keeps them and warns.
+struct FieldRange {
+    double min = 0;
+    double max = 0;
+    bool contains(double v) const { return v >= min && v <= max; }
+};
+
 struct FieldDescriptor {
     std::string name;
     FieldKind kind = FieldKind::Int;
+    std::optional<FieldRange> range;                     // numbers: the editor's range
     std::shared_ptr<FieldDescriptor> element;            // arrays: the element's description
     std::vector<std::string> enumNames;                  // enums: value i is named enumNames[i]
     std::vector<FieldDescriptor> recordFields;           // records: their fields
@@ -129,6 +139,9 @@ bool fitsInteger(std::int64_t v) {
 
 } // namespace detail
 
+// Gives the last of these fields, a number, its editor range.
+void setRange(std::vector<FieldDescriptor>& fields, double min, double max);
+
 // Describes and assigns a member of type M.
 template <class M>
 FieldDescriptor describeField(std::string name);
@@ -147,6 +160,11 @@ public:
             return assignField(static_cast<R*>(owner)->*member, v);
         };
         out_.push_back(std::move(d));
+        return *this;
+    }
+    // The editor range of the field just added.
+    RecordBuilder& range(double min, double max) {
+        setRange(out_, min, max);
         return *this;
     }
 

@@ -6,8 +6,19 @@
 
 namespace rc {
 
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
 void Log::print(std::FILE* to, const LogLine& line) {
-    std::fprintf(to, "%s%s\n", line.level == LogLevel::Error ? "error: " : "", line.text.c_str());
+    const bool plain = line.level == LogLevel::Info;
+    std::fprintf(to, "%s%s%s\n", plain ? "" : logLevelName(line.level), plain ? "" : ": ",
+                 line.text.c_str());
     std::fflush(to);
 }
 
@@ -29,8 +40,7 @@ void Log::write(LogLevel level, const std::string& text) {
     if (file_) {
         print(file_, lines_.back());
     }
-    trace_.emit("log", {{"level", std::string(level == LogLevel::Error ? "error" : "info")},
-                        {"text", text}});
+    trace_.emit("log", {{"level", std::string(logLevelName(level))}, {"text", text}});
 }
 
 bool Log::contains(const std::string& text) const {

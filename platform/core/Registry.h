@@ -7,6 +7,8 @@
 //       .field("enemies", &level_setting::enemies)
 //       .field("Position", &level_setting::Position)
 //       .handler("NextLevelOpen", &LevelManagerFunctions::NextLevelOpen);
+//
+// A number field may carry the range an editor allows for it: .field(...).range(1, 30).
 
 #include "platform/core/Fields.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +49,13 @@ public:
             return assignField(static_cast<T*>(static_cast<Component*>(owner))->*member, v);
         };
         type_.fields.push_back(std::move(d));
+        return *this;
+    }
+
+    // The editor range of the field just added (a number): a file's value outside it is kept
+    // and warned about by the loader.
+    TypeBuilder& range(double min, double max) {
+        setRange(type_.fields, min, max);
         return *this;
     }
 

@@ -75,6 +75,7 @@ struct AssetLibrary::Impl final : files::CompileContext {
     std::weak_ptr<Impl> self;
 
     const Registry& registry() const override { return world.registry(); }
+    void warn(const std::string& message) override { world.log().warning(message); }
     int layerIndex(std::string_view name) const override { return world.layerIndex(name); }
 
     std::shared_ptr<const CompiledFile> instanceTemplate(std::string_view name,

@@ -90,6 +90,13 @@ std::string found(const Json& j) {
     }
 }
 
+// A number in its shortest text: 10, 2.5, 0.001.
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
 std::string oneOf(const std::vector<std::string>& names) {
     std::string out;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -401,6 +408,15 @@ private:
     }
     bool fail(const std::string& where, const std::string& what, const Json& got) {
         return fail(where, what + ", found " + found(got));
+    }
+
+    // A value no editor would give the field is kept, and said.
+    void checkRange(const FieldDescriptor& d, double v, const std::string& where) {
+        if (d.range && !d.range->contains(v)) {
+            context_.warn(file_->label + ": " + at(where) + ": " + number(v) +
+                          " is outside the range " + number(d.range->min) + " to " +
+                          number(d.range->max) + " that the editor allows");
+        }
     }
 
     bool onlyKeys(const Json& obj, const std::string& where,
@@ -793,12 +809,14 @@ private:
                            : expected("an integer");
             }
             c.value = n;
+            checkRange(d, static_cast<double>(n), where);
             return true;
         }
         case FieldKind::Float:
             if (!j.is_number())
                 return expected("a number");
             c.value = j.get<double>();
+            checkRange(d, j.get<double>(), where);
             return true;
         case FieldKind::Text:
             if (!j.is_string())

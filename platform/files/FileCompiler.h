@@ -29,6 +29,9 @@ public:
                                                                  std::string& error) = 0;
     // A template named in a field; null when the name is unknown.
     virtual TemplateRef templateRef(std::string_view name) = 0;
+    // A file that compiles but holds something to look at (a number outside its field's
+    // editor range): one line naming the file, the JSON path and what is wrong.
+    virtual void warn(const std::string& message) = 0;
 };
 
 enum class FileKind { Scene, Template };

@@ -17,8 +17,30 @@ namespace fs = std::filesystem;
 
 namespace rc {
 
+namespace {
+
+// Moves the stamp on in a transaction of its own.
+constexpr const char* kStampOnly = "BEGIN IMMEDIATE; UPDATE store SET generation = generation + 1; "
+                                   "COMMIT";
+
+// Folds the store's whole log into the file and starts a new log, at a moment when no frame is
+// played (start-up, a scene load): the fold copies pages and syncs both files, and the first
+// write to a new log syncs its header, milliseconds each. The game's writes in between are plain
+// appends to the log, which wait for nothing. Nothing is lost when the fold cannot finish (a full
+// disk): the log keeps every write until the next one.
+void foldAndStartOver(sqlite3* db) {
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, kStampOnly, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
+
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* stamp = nullptr;
@@ -341,8 +363,9 @@ std::string openWritable(const fs::path& file, SqlitePreferenceStore::Connection
     // the process being killed or crashing. A power loss or OS crash may drop the last commits
     // (the WAL is synced at checkpoints), but WAL frames are checksummed, so the store never
     // comes back torn. Full fsync per write would cost milliseconds on phones' flash. The log is
-    // folded into the file at scene loads (checkpoint()), never by a write in the middle of
-    // play; freed pages are zeroed so that salvage never takes an old row for a live one.
+    // folded into the file at start-up and scene loads (foldAndStartOver), never by a write in
+    // the middle of play. Freed pages are zeroed so that salvage never takes an old row for a
+    // live one.
     std::string mode;
     rc = run(c.db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) {
@@ -382,6 +405,9 @@ std::string openWritable(const fs::path& file, SqlitePreferenceStore::Connection
     if (rc != SQLITE_OK) {
         return describe(c.db, rc);
     }
+    // At start-up, not in a frame: a log left by a killed run is folded in, and the game's first
+    // write goes to a log that is already started.
+    foldAndStartOver(c.db);
     out.entries = std::move(read.entries);
     out.repairs.insert(out.repairs.end(), read.repairs.begin(), read.repairs.end());
     return {};
@@ -692,8 +718,7 @@ PreferenceWrite SqlitePreferenceStore::write(const PreferenceEntries& entries) {
 
 void SqlitePreferenceStore::checkpoint() {
     if (db_) {
-        // Nothing is lost when it fails (a full disk): the log keeps every write.
-        sqlite3_wal_checkpoint_v2(db_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        foldAndStartOver(db_->db);
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The art an object shows in the window: a model by name, painted with a tint. The game never
 // loads art; the renderer looks the name up among the model files and draws that model at the
-// object, posed by the Animator on the object (or its nearest ancestor with one). Headless
-// nothing reads it.
+// object, posed by the Animator on the same object. Headless nothing reads it.
 //
 // The model stands on the object's position plus offset, turned by rotation (Euler degrees),
 // both in object space, and turns and scales with the object. With attachTo naming a part of

@@ -210,6 +210,12 @@ TEST_F(Assets, EverySceneAndTemplateCompilesAndStages) {
     for (const std::string& message : library.validateAll()) {
         ADD_FAILURE() << message;
     }
+    // The loader's warnings: a number outside the range the editor allows for its field.
+    for (const rc::LogLine& line : world.log().lines()) {
+        if (line.level == rc::LogLevel::Warning) {
+            ADD_FAILURE() << line.text;
+        }
+    }
     for (const std::string& name : library.sceneNames()) {
         std::vector<rc::GameObject*> roots;
         std::string error;

@@ -11,9 +11,11 @@
 #include "platform/packages/FlightController.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/MeshRenderer.h"
+#include "platform/ui/ModelReference.h"
 #include "platform/ui/UISystem.h"
 #include "render/GameWindow.h"
+#include "render/ModelPainter.h"
+#include "render/Renderer.h"
 
 #include <cstdlib>
 #include <functional>
@@ -82,6 +84,7 @@ protected:
         config.audio = false;
         config.settingsFile = "/nonexistent/settings.json";
         config.spriteDir = assetsDirectory() / "sprites";
+        config.modelDir = assetsDirectory() / "models";
         std::string error;
         window = GameWindow::open(engine->world(), config, error);
         if (!window) {
@@ -221,14 +224,37 @@ TEST_F(WindowGame, HudAndLevelSelectionDrawTheirSprites) {
     }
 }
 
-// The shapes of the first active object that has a component of type T.
-template <class T> std::vector<MeshRenderer*> shapesOfActive(World& world) {
+// The model of the first active object that has a component of type T.
+template <class T>
+ModelReference* modelOfActive(World& world) {
     for (GameObject* root : world.roots()) {
         for (T* c : root->getComponentsInChildren<T>()) {
-            return c->gameObject().template getComponentsInChildren<MeshRenderer>();
+            return c->gameObject().template getComponent<ModelReference>();
         }
     }
-    return {};
+    return nullptr;
+}
+
+ModelReference* robotModel(World& world) {
+    GameObject* robot = world.findWithTag("Player");
+    return robot ? robot->getComponent<ModelReference>() : nullptr;
+}
+
+// Back to the robot from whichever vehicle is in play.
+void backToRobot(World& world) {
+    for (const char* back : {"HUD/BikeCanvas/BikeControl/Robot_Btn", "HUD/JetCanvas/UFORobot_Btn"}) {
+        if (GameObject* b = world.findPath(back); b && b->activeInHierarchy()) {
+            world.system<UISystem>()->clickObject(*b);
+        }
+    }
+}
+
+// That form's button, from the robot.
+void changeForm(World& world, const char* button) {
+    backToRobot(world);
+    GameObject* b = world.findPath(button);
+    ASSERT_TRUE(b && b->activeInHierarchy()) << button;
+    ASSERT_TRUE(world.system<UISystem>()->clickObject(*b));
 }
 
 TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
@@ -242,8 +268,8 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
     EXPECT_EQ(writePng(frame, ::testing::TempDir() + "mission.png"), "");
 
-    for (const char* control :
-         {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1", "HUD/Pause_Btn"}) {
+    for (const char* control : {"HUD/Mobile_Buttons/Fire_Btn", "HUD/Mobile_Buttons/JoyStick1",
+                                "HUD/Pause_Btn"}) {
         expectDrawnIn(hidingObject(control), layoutRect(control), control);
     }
 
@@ -252,45 +278,23 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     struct Form {
         const char* name;
         const char* button; // what the player presses to get there; none for the robot
-        std::function<std::vector<MeshRenderer*>()> shapes;
+        std::function<ModelReference*()> model;
         float slackY; // fraction of the height the centroid may sit off the middle
     };
     const Form forms[] = {
-        {"robot", nullptr,
-         [&] {
-             GameObject* robot = world().findWithTag("Player");
-             return robot ? robot->getComponentsInChildren<MeshRenderer>()
-                          : std::vector<MeshRenderer*>{};
-         },
-         0.25f},
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn",
-         [&] { return shapesOfActive<BikeController>(world()); }, 0.3f},
-        {"ufo", "HUD/Mobile_Buttons/UFO_Btn",
-         [&] { return shapesOfActive<FlightController>(world()); }, 0.3f},
+        {"robot", nullptr, [&] { return robotModel(world()); }, 0.25f},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }, 0.3f},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }, 0.3f},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
         if (f.button) {
-            GameObject* robotButton = world().findPath("HUD/BikeCanvas/BikeControl/Robot_Btn");
-            GameObject* ufoBack = world().findPath("HUD/JetCanvas/UFORobot_Btn");
-            for (GameObject* back : {robotButton, ufoBack}) {
-                if (back && back->activeInHierarchy()) {
-                    world().system<UISystem>()->clickObject(*back);
-                }
-            }
-            play(0.5);
-            GameObject* button = world().findPath(f.button);
-            ASSERT_TRUE(button && button->activeInHierarchy());
-            ASSERT_TRUE(world().system<UISystem>()->clickObject(*button));
+            changeForm(world(), f.button);
             play(2.5);
         }
-        std::vector<MeshRenderer*> shapes = f.shapes();
-        ASSERT_FALSE(shapes.empty());
-        Change seen = hiding([&](bool on) {
-            for (MeshRenderer* m : shapes) {
-                m->setEnabled(on);
-            }
-        });
+        ModelReference* model = f.model();
+        ASSERT_TRUE(model);
+        Change seen = hiding([model](bool on) { model->setEnabled(on); });
         ASSERT_GT(seen.count, 200) << "hardly on screen";
         EXPECT_NEAR(seen.centroid.x, kWidth / 2.0f, kWidth * 0.15f);
         EXPECT_NEAR(seen.centroid.y, kHeight / 2.0f, kHeight * f.slackY);
@@ -345,6 +349,90 @@ TEST_F(WindowGame, MissileTrailAndExplosionDraw) {
     Color glow = meanOver(withFire, without);
     EXPECT_GT(glow.r, glow.b + 0.15f) << "an explosion burns orange";
     EXPECT_EQ(writePng(withFire, ::testing::TempDir() + "explosion.png"), "");
+}
+
+// The pixels a model covers: those that change when it is hidden for one frame.
+std::vector<bool> coverage(const Pixels& shown, const Pixels& hidden) {
+    std::vector<bool> out(static_cast<std::size_t>(shown.width * shown.height));
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            Color p = shown.at(x, y), q = hidden.at(x, y);
+            out[static_cast<std::size_t>(y * shown.width + x)] =
+                std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.06f;
+        }
+    }
+    return out;
+}
+
+// How much two coverages overlap: 1 for the same pixels, 0 for none in common.
+float overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either > 0 ? static_cast<float>(both) / static_cast<float>(either) : 1;
+}
+
+bool drawnInView(const GameWindow& window, const ModelReference& model) {
+    for (const ModelPainter::Drawn& d : window.renderer().models().drawn()) {
+        if (d.object == &model.gameObject() && *d.model == model.model && !d.placeholder) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A change of form shows the robot folding into its vehicle over the 2 s of the change: half
+// way it covers other pixels than standing (its camera has not moved), and at the end the
+// vehicle's own model is drawn where the robot was, in other pixels again.
+TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(*world().findPath("HUD/Instructions/Continue_Btn")));
+    play(1.0);
+    struct Form {
+        const char* name;
+        const char* button;
+        std::function<ModelReference*()> model;
+    };
+    const Form forms[] = {
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        backToRobot(world());
+        play(1.0);
+        ModelReference* robot = robotModel(world());
+        ASSERT_TRUE(robot);
+        // Whether it is in view, and the pixels it covers.
+        auto covered = [&](ModelReference* m, const std::string& png) {
+            Pixels shown = still();
+            EXPECT_TRUE(drawnInView(*window, *m)) << png;
+            m->setEnabled(false);
+            Pixels hidden = still();
+            m->setEnabled(true);
+            EXPECT_EQ(writePng(shown, ::testing::TempDir() + "fold_" + f.name + "_" + png + ".png"), "");
+            return coverage(shown, hidden);
+        };
+        std::vector<bool> standing = covered(robot, "0_standing");
+        changeForm(world(), f.button);
+        play(1.0);
+        std::vector<bool> folding = covered(robot, "1_folding");
+        play(1.5);
+        ModelReference* vehicle = f.model();
+        ASSERT_TRUE(vehicle);
+        std::vector<bool> done = covered(vehicle, "2_vehicle");
+
+        const auto count = [](const std::vector<bool>& c) { return std::count(c.begin(), c.end(), true); };
+        ASSERT_GT(count(standing), 200);
+        ASSERT_GT(count(folding), 200);
+        ASSERT_GT(count(done), 200);
+        EXPECT_LT(overlap(standing, folding), 0.75f) << "half way it is no longer standing";
+        EXPECT_LT(overlap(folding, done), 0.75f) << "half way it is not yet the vehicle";
+    }
 }
 
 } // namespace

@@ -10,38 +10,54 @@ namespace {
 struct Ride {
     const char* name;
     const char* toVehicle;
-    const char* stick; // steers in a wide circle
-    float turn;
-    const char* climbStick; // or null
     const char* toRobot;
     const char* vehicle;
+    const char* controls; // taken away for a while by the story panel
+    // Out of the city southwards, then round in circles on the open ground.
+    bool (*leave)(play::PlayGame&);
+    bool (*circle)(play::PlayGame&);
 };
+
+bool rideSouth(play::PlayGame& game) { return game.stick("BikeStick", 0, 1); }
+bool rideRound(play::PlayGame& game) { return game.stick("BikeStick", 1, 1); }
+
+bool flySouth(play::PlayGame& game) {
+    // Up first: the air-to-air missile drops before it chases.
+    if (!game.stick("Joystick_UpDown", 0, 1)) {
+        return false;
+    }
+    game.run(1.5);
+    return game.stick("Joystick_UpDown", 0, 0) && game.stick("Joystick_Fly", 0, 1);
+}
+bool flyRound(play::PlayGame& game) {
+    return game.stick("Joystick_Fly", 0, 1) && game.stick("Joystick_UpDown", 1, 0);
+}
 
 TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
     const Ride rides[] = {
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn", "BikeStick", 0.3f, nullptr,
-         "HUD/BikeCanvas/BikeControl/Robot_Btn", "Titan_Bike"},
-        // Up and away first: the air-to-air missile drops before it chases.
-        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "Joystick_Fly", 0.6f, "Joystick_UpDown",
-         "HUD/JetCanvas/UFORobot_Btn", "Titan_UFO"},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", "HUD/BikeCanvas/BikeControl/Robot_Btn", "Titan_Bike",
+         "HUD/BikeCanvas", rideSouth, rideRound},
+        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn", "Titan_UFO",
+         "HUD/JetCanvas", flySouth, flyRound},
     };
     for (const Ride& ride : rides) {
         SCOPED_TRACE(ride.name);
-        // The last level: its kill target and story lie beyond what three missiles can kill.
-        play::PlayGame game(10);
+        // The second level: four kills win it, more than its soldiers that three missiles reach.
+        play::PlayGame game(2);
         ASSERT_TRUE(game);
         rc::GameObject* robot = game.find("Robo_Titan");
         ASSERT_TRUE(robot);
+        ASSERT_TRUE(game.face(robot->transform().position() + rc::Vec3{0, 0, -10}));
         ASSERT_TRUE(game.click(ride.toVehicle));
-        game.run(2.5);
-        if (ride.climbStick) {
-            ASSERT_TRUE(game.stick(ride.climbStick, 0, 1));
-            game.run(2);
-            ASSERT_TRUE(game.stick(ride.climbStick, 0, 0));
-        }
-        // A wide circle, a minute long.
-        ASSERT_TRUE(game.stick(ride.stick, ride.turn, 1));
+        game.run(2.3);
+        ASSERT_TRUE(ride.leave(game));
+        game.run(4.5);
         for (int second = 0; second < 60; ++second) {
+            game.continueStoryIfShown();
+            game.run(0.05);
+            if (game.find(ride.controls)->activeInHierarchy()) {
+                ASSERT_TRUE(ride.circle(game));
+            }
             if (second % 20 == 0) {
                 // The mouse's fire: the vehicle's launcher answers, the parked robot's does not.
                 game.press("Fire1");
@@ -51,9 +67,9 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
                 for (rc::GameObject* missile : missiles) {
                     EXPECT_GT(rc::distance(missile->transform().position(), {0, 0, 700}), 50.0f);
                 }
-                game.run(0.9);
+                game.run(0.85);
             } else {
-                game.run(1);
+                game.run(0.95);
             }
             ASSERT_EQ(robot->transform().position(), (rc::Vec3{0, 0, 700})) << "after " << second + 1 << " s";
         }
@@ -61,8 +77,7 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
         rc::GameObject* vehicle = game.world().find(ride.vehicle);
         ASSERT_TRUE(vehicle);
         const rc::Vec3 there = vehicle->transform().position();
-        EXPECT_GT(rc::distance(there, {0, 0, -40}), 20.0f) << "the ride went somewhere";
-        ASSERT_TRUE(game.stick(ride.stick, 0, 0));
+        EXPECT_GT(rc::distance(there, {40, 0, -40}), 40.0f) << "the ride went somewhere";
         ASSERT_TRUE(game.click(ride.toRobot));
         game.run(0.5);
         // Where the vehicle stood (the robot climbs down from the UFO's height).

@@ -8,7 +8,10 @@
 #include "app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "game/state/SharedState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ComponentIndex.h"
+#include "platform/packages/EnemyAI.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
@@ -182,6 +185,43 @@ public:
         return true;
     }
 
+    // The same for a stick found by its path ("HUD/CarCanvas1/DriveStick1"); it must be shown.
+    bool stickAt(const std::string& path, float x, float y) {
+        rc::GameObject* o = find(path);
+        auto* joystick = o ? o->getComponent<rc::Joystick>() : nullptr;
+        if (!joystick || !o->activeInHierarchy()) {
+            ADD_FAILURE() << "no shown joystick at " << path;
+            return false;
+        }
+        joystick->setDeflection(x, y);
+        return true;
+    }
+
+    // The nearest living, woken enemy character to a point; null when there is none.
+    rc::EnemyAI* nearestEnemy(rc::Vec3 from) {
+        rc::EnemyAI* best = nullptr;
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead && e->gameObject().activeInHierarchy() &&
+                (!best || rc::distance(e->transform().position(), from) <
+                              rc::distance(best->transform().position(), from))) {
+                best = e;
+            }
+        }
+        return best;
+    }
+
+    // What the enemy characters of the mission have lost so far: every kill counts a full
+    // health of 1000, the living the health they lost. It grows with every hit.
+    float enemyLosses() {
+        float lost = 1000.0f * static_cast<float>(EnemyShared::kill);
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead) {
+                lost += static_cast<float>(e->maxHealth) - e->currentHealth;
+            }
+        }
+        return lost;
+    }
+
     // The robot in play (the active object tagged "Player").
     rc::GameObject* robot() { return world().findWithTag("Player"); }
 
@@ -214,6 +254,18 @@ public:
         return false;
     }
 
+    // Holds the move stick towards a point for a while, wherever the robot gets (a wall may
+    // stop it), then lets go.
+    bool walkTowards(rc::Vec3 point, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            if (!pushTowards(point, 1)) {
+                return false;
+            }
+            world().advance(kFrame);
+        }
+        return stick("JoyStick1", 0, 0);
+    }
+
     // Runs the robot at a point that may move, the move stick pushed all the way (a ram at
     // full speed); true once within reach. The stick is let go.
     bool runAt(const std::function<rc::Vec3()>& target, double maxSeconds, float within) {
@@ -230,11 +282,38 @@ public:
                rc::distance(flat(target()), flat(robot()->transform().position())) <= within;
     }
 
+    // Pushes the move stick towards a point (0..1 of the way), as the camera sees it: the stick
+    // moves the robot relative to the camera's heading. Held until changed.
+    bool pushTowards(rc::Vec3 target, float push) {
+        rc::GameObject* r = robot();
+        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
+        if (!legs) {
+            ADD_FAILURE() << "no robot on its legs";
+            return false;
+        }
+        rc::Vec3 to = target - r->transform().position();
+        to.y = 0;
+        const rc::Vec3 view =
+            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
+        const float yaw = std::atan2(view.x, view.z);
+        const rc::Vec3 d = to.normalized();
+        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
+                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
+    }
+
     // Turns the robot to face a point: a light touch of the move stick towards it.
     bool face(rc::Vec3 point) {
         const bool touched = pushTowards(point, 0.05f);
         run(0.05);
         return stick("JoyStick1", 0, 0) && touched;
+    }
+
+    // When the story panel is up, reads on and continues it, as the player does.
+    void continueStoryIfShown() {
+        rc::GameObject* panel = world().findPath("HUD/StoryPanel");
+        if (panel && panel->activeInHierarchy()) {
+            click("HUD/StoryPanel/Story_Btn");
+        }
     }
 
     // A standard button ("Fire1") or a virtual one ("Teleport") goes down in the next frame.
@@ -309,13 +388,9 @@ public:
     // steering at the target. Whether it got there.
     bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
         switch (way) {
-        case Ram::Robot: {
+        case Ram::Robot:
             placeRobot(from, target());
-            // Through the target at full speed, towards a point beyond it.
-            const rc::Vec3 on = flat(target() - from).normalized() * 3;
-            return click("HUD/Sprint_Btn") &&
-                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
-        }
+            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";
@@ -377,24 +452,6 @@ public:
     }
 
 private:
-    // Holds the move stick towards a point, as the camera sees it (the stick moves the robot
-    // relative to the camera's heading).
-    bool pushTowards(rc::Vec3 target, float push) {
-        rc::GameObject* r = robot();
-        auto* legs = r ? r->getComponent<rc::ThirdPersonController>() : nullptr;
-        if (!legs) {
-            ADD_FAILURE() << "no robot on its legs";
-            return false;
-        }
-        rc::Vec3 to = target - r->transform().position();
-        to.y = 0;
-        const rc::Vec3 view =
-            legs->cameraPivot ? legs->cameraPivot->transform().forward() : r->transform().forward();
-        const float yaw = std::atan2(view.x, view.z);
-        const rc::Vec3 d = to.normalized();
-        return stick("JoyStick1", (d.x * std::cos(yaw) - d.z * std::sin(yaw)) * push,
-                     (d.x * std::sin(yaw) + d.z * std::cos(yaw)) * push);
-    }
 
     void record() {
         world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });

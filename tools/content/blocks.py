@@ -5,7 +5,8 @@ from content.particles import particle_fields
 from content.tables import ZONE_COMPONENTS
 
 
-# Visual shapes are drawn by MeshRenderer; set to False for an engine without it.
+# What objects look like: models (ModelReference, the art under assets/models) and the simple
+# shapes of MeshRenderer; set to False for an engine that draws neither.
 WITH_MESHES = True
 
 
@@ -107,6 +108,16 @@ def mesh(shape, c, size=(1, 1, 1), offset=None):
     if offset is not None:
         fields["offset"] = vec(offset)
     return comp("MeshRenderer", **fields)
+
+
+def model(name, tint=None, offset=None, rotation=None, attach=None, shadows=True):
+    """The model an object shows (a file of assets/models by name), tinted where it is paint."""
+    if not WITH_MESHES:
+        return None
+    given = {"tint": tint and color(tint), "offset": offset and vec(offset),
+             "rotation": rotation and vec(rotation), "attachTo": attach,
+             "castShadows": None if shadows else False}
+    return comp("ModelReference", model=name, **{k: v for k, v in given.items() if v is not None})
 
 
 def xy(x, y):
@@ -259,10 +270,12 @@ def animator(states, default=None, enabled=None):
     return comp("Animator", enabled=enabled, **f)
 
 
-ROBOT_STATES = [("Idle", 1.0, True), ("Run", 0.8, True), ("Combo_02", 1.5, False),
+ROBOT_STATES = [("Idle", 1.0, True), ("Run", 0.8, True), ("Jump", 0.8, False), ("Combo_02", 1.5, False),
                 ("Combo_03", 2.0, False), ("Roll2", 1.0, False), ("FlipKick", 1.2, False),
                 ("Fight540RoundHouse", 1.8, False), ("Attack", 0.6, False),
                 ("ChargePunch", 0.8, False), ("Hit Small Front", 0.4, False),
                 ("Giant2HandGrab", 2.25, False)]
+# The robot at the wheel of a car.
+ROBOT_DRIVER_STATES = [("Drive", 2.0, True)]
 ENEMY_STATES = [("Idle", 1.0, True), ("Walk", 1.0, True), ("Run", 0.8, True),
                 ("Attack", 0.8, False), ("Die", 1.5, False)]

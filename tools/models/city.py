@@ -3,7 +3,7 @@ with their lane marks, pavements, crossings and street lamps, the ground, and th
 turning stand. Walls are paint: the content gives each block its colour."""
 
 from models.parts import Material, Model, Part
-from models.shapes import box, cylinder, quad, sphere, torus
+from models.shapes import box, cylinder, panel, quad, sphere, torus
 
 SOURCE = "tools/models/city.py"
 
@@ -22,7 +22,7 @@ CONCRETE = Material("Concrete", (0.62, 0.62, 0.6), rough=0.9)
 METAL = Material("Metal", (0.4, 0.42, 0.45), metal=0.8, rough=0.4)
 BEACON = Material("Beacon", (1.0, 0.12, 0.08), glow=True)
 
-ASPHALT = Material("Asphalt", (0.16, 0.16, 0.17), rough=0.95)
+ASPHALT = Material("Asphalt", (0.23, 0.23, 0.25), rough=0.95)
 PAVEMENT = Material("Pavement", (0.55, 0.54, 0.52), rough=0.95)
 KERB = Material("Kerb", (0.7, 0.7, 0.68), rough=0.9)
 MARKING = Material("Marking", (0.92, 0.92, 0.88), rough=0.8)
@@ -38,20 +38,23 @@ def _faces(width, depth):
 
 
 def windows(part, width, depth, bottom, top, floor, per_metre, glass=WINDOW, size=(1.4, 1.6), frames=True):
-    """Rows of windows on every wall of a block, one row per floor from bottom to top."""
+    """Rows of windows on every wall of a block, one row per floor from bottom to top: panes
+    on the wall, each over a sill."""
     y = bottom + floor / 2
     while y + size[1] / 2 <= top - 0.3:
         for (cx, _, cz), (nx, _, nz), axis, length in _faces(width, depth):
             count = max(1, int(length * per_metre))
             step = length / count
+            facing = {(0, 1): 0, (0, -1): 180, (1, 0): 90, (-1, 0): -90}[(nx, nz)]
             for k in range(count):
                 along = -length / 2 + step * (k + 0.5)
-                at = (cx + nx * 0.03 + (along if axis == "x" else 0), y, cz + nz * 0.03 + (along if axis == "z" else 0))
-                dims = (size[0], size[1], 0.08) if axis == "x" else (0.08, size[1], size[0])
-                part.add(box(dims), glass, at=at)
+                at = (cx + nx * 0.02 + (along if axis == "x" else 0), y, cz + nz * 0.02 + (along if axis == "z" else 0))
+                part.add(panel(*size), glass, at=at, rot=(0, facing, 0))
                 if frames:
-                    sill = (size[0] + 0.2, 0.1, 0.2) if axis == "x" else (0.2, 0.1, size[0] + 0.2)
-                    part.add(box(sill), FRAME, at=(at[0] + nx * 0.05, y - size[1] / 2 - 0.05, at[2] + nz * 0.05))
+                    sill = (at[0] + nx * 0.1, y - size[1] / 2 - 0.04, at[2] + nz * 0.1)
+                    part.add(panel(size[0] + 0.2, 0.08), FRAME, at=sill, rot=(0, facing, 0))
+                    part.add(quad(size[0] + 0.2, 0.2), FRAME, at=(sill[0], sill[1] + 0.04, sill[2]),
+                             rot=(0, facing, 0))
         y += floor
 
 
@@ -182,8 +185,6 @@ def junction():
     root = Part("Crossing")
     s = root.child(Part("Surface"))
     s.add(quad(STREET_WIDTH, STREET_WIDTH), ASPHALT, at=(0, 0.012, 0))
-    for k in range(4):
-        s.add(quad(0.2, 2.5), MARKING, at=(0, 0.016, 0), rot=(0, 45 + 90 * k, 0))
     for sx, sz in ((-1, -1), (1, 1)):
         x, z = sx * 3.6, sz * 3.6
         s.add(cylinder(0.08, 3.2, 8), POLE, at=(x, 1.6, z))

@@ -172,7 +172,7 @@ def encode(model):
                   "extras": {"generated": True, "source": model.source,
                              "note": "Generated from the tables of %s; edits here are lost the next "
                                      "time the models are made. Hand work goes in "
-                                     "assets/models/override/." % model.source}},
+                                     "assets/models/custom/." % model.source}},
         "scene": 0,
         "scenes": [{"name": model.name, "nodes": [0]}],
         "nodes": nodes,

@@ -126,7 +126,7 @@ def _cap(m, radius, height, segments, axis, outward):
     _facing_polygon(m, corners, mul(a, outward))
 
 
-def cylinder(radius, length, segments=16, axis="y", top=None, caps=True):
+def cylinder(radius, length, segments=12, axis="y", top=None, caps=True):
     """A cylinder (or with top, a frustum narrowing to that radius) length long along axis."""
     top = radius if top is None else top
     h = length / 2
@@ -139,11 +139,11 @@ def cylinder(radius, length, segments=16, axis="y", top=None, caps=True):
     return m
 
 
-def cone(radius, length, segments=16, axis="y"):
+def cone(radius, length, segments=12, axis="y"):
     return cylinder(radius, length, segments, axis, top=0.0)
 
 
-def sphere(radius, segments=16, rings=10, squash=(1, 1, 1)):
+def sphere(radius, segments=12, rings=8, squash=(1, 1, 1)):
     profile = []
     for i in range(rings + 1):
         t = -math.pi / 2 + math.pi * i / rings
@@ -168,15 +168,15 @@ def dome(radius, segments=16, rings=6, height=None):
     return m
 
 
-def capsule(radius, length, segments=14, axis="y"):
-    """Round at both ends, length long overall."""
+def capsule(radius, length, segments=8, axis="y", rings=2):
+    """Round at both ends, length long overall; rings bands round each end."""
     straight = max(length / 2 - radius, 0)
     profile = []
-    for i in range(5):
-        t = -math.pi / 2 + math.pi / 2 * i / 4
+    for i in range(rings + 1):
+        t = -math.pi / 2 + math.pi / 2 * i / rings
         profile.append((radius * math.cos(t), -straight + radius * math.sin(t)))
-    for i in range(5):
-        t = math.pi / 2 * i / 4
+    for i in range(rings + 1):
+        t = math.pi / 2 * i / rings
         profile.append((radius * math.cos(t), straight + radius * math.sin(t)))
     return _revolve(profile, segments, axis)
 
@@ -233,6 +233,14 @@ def disc(radius, segments=24, axis="y"):
     """A flat circle facing along +axis."""
     m = Mesh()
     _cap(m, radius, 0, segments, axis, 1)
+    return m
+
+
+def panel(width, height):
+    """A flat upright rectangle facing +Z (a window, a sign)."""
+    m = Mesh()
+    hw, hh = width / 2, height / 2
+    _facing_polygon(m, [(-hw, -hh, 0), (hw, -hh, 0), (hw, hh, 0), (-hw, hh, 0)], (0, 0, 1))
     return m
 
 

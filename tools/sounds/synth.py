@@ -55,18 +55,33 @@ def sine(freq, n):
     return np.sin(2 * np.pi * phase(freq, n))
 
 
+def _blep(t, dt):
+    """The step correction (polyBLEP) that rounds off a jump at phase 0 over one sample, so
+    saws and squares do not alias into whistles when they sweep high."""
+    rising = t < dt
+    falling = t > 1 - dt
+    x = np.where(rising, t / dt, (t - 1) / dt)
+    return np.where(rising, 2 * x - x * x - 1, np.where(falling, x * x + 2 * x + 1, 0.0))
+
+
+def _step(freq, n):
+    return np.clip(np.broadcast_to(np.asarray(freq, dtype=float), (n,)) / RATE, 1e-9, 0.5)
+
+
 def saw(freq, n):
-    p = phase(freq, n)
-    return 2 * (p - np.floor(p + 0.5))
+    t = phase(freq, n) % 1.0
+    return 2 * t - 1 - _blep(t, _step(freq, n))
 
 
 def square(freq, n, duty=0.5):
-    p = phase(freq, n) % 1.0
-    return np.where(p < duty, 1.0, -1.0)
+    t = phase(freq, n) % 1.0
+    dt = _step(freq, n)
+    return np.where(t < duty, 1.0, -1.0) + _blep(t, dt) - _blep((t + 1 - duty) % 1.0, dt)
 
 
 def triangle(freq, n):
-    return 2 * np.abs(saw(freq, n)) - 1
+    p = phase(freq, n) % 1.0
+    return 4 * np.abs(p - 0.5) - 1  # no jumps, so its aliasing is faint
 
 
 def noise(n, rng):

@@ -79,6 +79,48 @@ TEST_F(FieldKinds, EveryKindReachesItsMember) {
     EXPECT_EQ(bullet->name(), "Bullet");
 }
 
+TEST_F(FieldKinds, ANumberOutsideItsEditorRangeIsKeptAndWarnedAboutOnce) {
+    struct Case {
+        const char* fields;
+        const char* warning; // or "" for none
+    };
+    const Case cases[] = {
+        {R"("count": 10, "speed": 0)", ""},
+        {R"("count": 11)",
+         "scenes/S.json: objects[0].components[0].fields.count: 11 is outside the range 0 to 10 that the editor allows"},
+        {R"("speed": -0.5)",
+         "scenes/S.json: objects[0].components[0].fields.speed: -0.5 is outside the range 0 to 5 that the editor allows"},
+        {R"("entries": [{"price": 5}, {"price": 2500}])",
+         "scenes/S.json: objects[0].components[0].fields.entries[1].price: 2500 is outside the range 0 to 1000 that the "
+         "editor allows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        World w;
+        w.log().setEcho(false);
+        registerTestTypes(w.registry());
+        AssetLibrary lib{w};
+        lib.addSceneText("S", std::string(R"({"objects": [{"name": "E", "components": [{"type": "Everything", "fields": {)") +
+                                  c.fields + "}}]}]}",
+                         "scenes/S.json");
+        lib.install();
+        ASSERT_TRUE(w.loadSceneNow("S"));
+        ASSERT_TRUE(w.loadSceneNow("S")) << "compiled once: warned once";
+        std::vector<std::string> warnings;
+        for (const LogLine& line : w.log().lines()) {
+            if (line.level == LogLevel::Warning) {
+                warnings.push_back(line.text);
+            }
+        }
+        EXPECT_EQ(warnings, std::string(c.warning).empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{c.warning});
+    }
+    // The value is kept as the file has it.
+    scene("S", R"({"objects": [{"name": "E", "components": [{"type": "Everything", "fields": {"count": 12}}]}]})");
+    load("S");
+    EXPECT_EQ(component<Everything>("E").count, 12);
+}
+
 TEST_F(FieldKinds, LayerMasksButtonArgumentsAndEmptyValues) {
     struct Case {
         const char* fields;

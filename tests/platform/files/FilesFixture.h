@@ -67,7 +67,7 @@ template <> struct rc::RecordFields<rc::test::Entry> {
         using rc::test::Entry;
         b.field("name", &Entry::name)
             .field("playerObject", &Entry::playerObject)
-            .field("price", &Entry::price);
+            .field("price", &Entry::price).range(0, 1000);
     }
 };
 
@@ -81,9 +81,9 @@ inline void registerTestTypes(Registry& r) {
         .handler("Say", &Target::Say);
     r.add<Everything>("Everything")
         .field("flag", &Everything::flag)
-        .field("count", &Everything::count)
+        .field("count", &Everything::count).range(0, 10)
         .field("small", &Everything::small)
-        .field("speed", &Everything::speed)
+        .field("speed", &Everything::speed).range(0, 5)
         .field("label", &Everything::label)
         .field("offset", &Everything::offset)
         .field("turn", &Everything::turn)

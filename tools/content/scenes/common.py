@@ -1,7 +1,7 @@
 """Objects that several scenes share: the ad objects, music, cameras, ground and the robot
 forms as shown outside play."""
 
-from content.blocks import ROBOT_STATES, animator, comp, mesh, obj
+from content.blocks import ROBOT_STATES, animator, comp, model, obj
 
 
 def ad_objects():
@@ -31,27 +31,24 @@ def scene_camera(oid="mainCamera", pos=(0, 3, -8), rot=(10, 0, 0), name="Main Ca
 def ground(oid="ground", size=400.0, c=(0.3, 0.32, 0.3)):
     return obj(oid, name="Ground", layer="Ground", pos=(0, -0.5, 0),
                comps=[comp("BoxCollider", size=[size, 1.0, size], navArea="Walkable"),
-                      mesh("Box", c, (size, 1, size))])
+                      model("Ground", c)])
 
 
 def robot_model(oid, robot, pos=(0, 0, 0), rot=(0, 180, 0), extra=None, children=None,
                 active=None, name=None, tag=None, layer=None):
-    comps = [mesh("Capsule", robot["color"], (1.0, 2.2, 1.0), (0, 1.1, 0)),
-             animator(ROBOT_STATES, "Idle")] + (extra or [])
+    comps = [model(robot["label"]), animator(ROBOT_STATES, "Idle")] + (extra or [])
     return obj(oid, name=name or robot["key"], tag=tag, layer=layer, active=active, pos=pos,
                rot=rot, comps=comps, children=children)
 
 
 def bike_model(oid, robot, pos, name, extra=None, children=None, active=None, tag=None,
                layer=None, rot=None):
-    c = robot["color"]
     return obj(oid, name=name, tag=tag, layer=layer, active=active, pos=pos, rot=rot,
-               comps=[mesh("Box", (c[0] * 0.7, c[1] * 0.7, c[2] * 0.7), (0.6, 1.0, 2.0),
-                           (0, 0.5, 0))] + (extra or []), children=children)
+               comps=[model(robot["label"] + "_Bike")] + (extra or []), children=children)
 
 
 def ufo_model(oid, robot, pos, name, extra=None, children=None, active=None, tag=None,
               layer=None, rot=None):
     return obj(oid, name=name, tag=tag, layer=layer, active=active, pos=pos, rot=rot,
-               comps=[mesh("Cylinder", robot["color"], (3.0, 0.6, 3.0))] + (extra or []),
+               comps=[model(robot["label"] + "_UFO")] + (extra or []),
                children=children)

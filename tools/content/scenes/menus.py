@@ -2,10 +2,19 @@
 
 from content.tables import LEVELS, ROBOTS
 from content.blocks import (
-    animator, audio, bar, bar_back, bind, button, canvas, color, comp, fill, icon_slot, image, obj,
-    panel, particles, rect, ref, text)
+    animator, audio, bar, bar_back, bind, button, canvas, color, comp, fill, icon_slot, image, model,
+    obj, panel, particles, rect, ref, text)
 from content.scenes.common import (
     ad_objects, bike_model, ground, music_object, robot_model, scene_camera, ufo_model)
+
+
+def turning():
+    """A robot on show turns slowly on its stand."""
+    return comp("ObjectRotator", rate=[0.0, 30.0, 0.0])
+
+
+def stand(oid, pos=(0, 0, 0)):
+    return obj(oid, name="Turntable", pos=pos, comps=[model("Stand")])
 
 
 def scene_launch():
@@ -61,8 +70,9 @@ def scene_main_menu():
                      [bind("promoPanel", "Promotional_Icons", "Linked_Game_%d" % i)],
                      name="Promo%d" % i, c=(1, 1, 1), sprite="promo_%d" % i)
               for i in range(1, 4)]
-    models = [robot_model("menuRobot%d" % i, r, pos=(0, 0, 0), active=False, name=r["label"])
-              for i, r in enumerate(ROBOTS)]
+    models = [robot_model("menuRobot%d" % i, r, pos=(0, 0, 0), active=False, name=r["label"],
+                          extra=[turning()])
+              for i, r in enumerate(ROBOTS)] + [stand("menuStand")]
     return {"objects": [
         scene_camera(pos=(0, 1.5, -6), rot=(5, 0, 0)),
         ground(size=40.0, c=(0.15, 0.15, 0.2)),
@@ -118,7 +128,8 @@ def scene_inapp():
     for i, r in enumerate(ROBOTS):
         forms.append(robot_model(
             "model%d" % i, r, pos=(0, 0, 0), active=(i == 0),
-            extra=[comp("InAppRobot_Controller", _player=r["anim"],
+            extra=[turning(),
+                   comp("InAppRobot_Controller", _player=r["anim"],
                         power_particel=ref("power%d" % i), robotActive_Sound=ref("robotSound%d" % i)),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0])],
             children=[particles("power%d" % i, "power", name="PowerParticles", pos=(0, 1, 0)),
@@ -145,7 +156,7 @@ def scene_inapp():
     return {"objects": [
         scene_camera(pos=(0, 2, -7), rot=(8, 0, 0)),
         ground(size=40.0, c=(0.2, 0.2, 0.25)),
-        obj("stand", name="Stand", children=forms),
+        obj("stand", name="Stand", children=forms + [stand("robotStand"), stand("bikeStand", (-3, 0, 1))]),
         audio("showroomMusic", "showroom_music", 0.5, loop=True, awake=True, name="ShowroomMusic"),
         audio("click", "click", name="ClickSound"),
         audio("bikeSound", "bike_engine", name="BikeSound"),

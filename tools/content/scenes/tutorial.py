@@ -1,8 +1,9 @@
 """The level intro cut scene."""
 
 from content.tables import CUT_SCENES, ROBOTS
-from content.blocks import comp, mesh, obj, particles, ref
+from content.blocks import comp, model, obj, particles, ref
 from content.scenes.common import ground, robot_model
+from models.city import BUILDINGS
 
 
 def scene_tutorial():
@@ -22,10 +23,10 @@ def scene_tutorial():
                 obj("heliDrop%d" % i, name="HeliDrop", pos=c["drop"])]
         for k, v in enumerate(views):
             kids.append(obj("view%d_%d" % (i, k), name="View%d" % (k + 1), pos=v, rot=(15, -20 * k, 0)))
-        for k in range(4):
+        # The four lowest kinds of building, in the set's own colour.
+        for k, (kind, _) in enumerate(BUILDINGS[:4]):
             kids.append(obj("set%d_%d" % (i, k), name="Block%d" % (k + 1),
-                            pos=(-30 + 20 * k, 0, 25 + 5 * (k % 2)),
-                            comps=[mesh("Box", c["color"], (12, 10 + 6 * k, 12), (0, 5 + 3 * k, 0))]))
+                            pos=(-30 + 20 * k, 0, 25 + 5 * (k % 2)), comps=[model(kind, c["color"])]))
         sets.append(obj("set%d" % i, name=c["name"], children=kids))
         entries.append({"tutorialScene": ref("set%d" % i), "heliPos1": ref("heliStart%d" % i),
                         "heliPos2": ref("heliDrop%d" % i),
@@ -36,11 +37,11 @@ def scene_tutorial():
             comps=[comp("Camera", fieldOfView=60.0, nearClipPlane=0.3, farClipPlane=1000.0),
                    comp("FollowCamera", followTag="Player", distance=7.0, height=3.0)]),
         obj("helicopter", name="Helicopter", pos=(0, 25, -30),
-            comps=[mesh("Box", (0.25, 0.3, 0.25), (3, 2.5, 7)),
+            comps=[model("Helicopter"),
                    comp("AudioSource", clip="helicopter", volume=0.7, loop=True, playOnAwake=True)],
             children=[obj("rotor", name="Rotor", pos=(0, 1.6, 0),
                           comps=[comp("ObjectRotator", rate=[0.0, 720.0, 0.0]),
-                                 mesh("Box", (0.1, 0.1, 0.1), (9, 0.1, 0.4))]),
+                                 model("HelicopterRotor")]),
                       obj("hook", name="Hook", pos=(0, -2.5, 0), children=players)]),
         obj("cutScene", name="CutScene",
             comps=[comp("CutSceneTutorial", players=[ref("cutRobot%d" % i) for i in range(len(ROBOTS))],

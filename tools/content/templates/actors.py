@@ -1,6 +1,11 @@
 """Soldiers, tanks, civilians, police, survivors and the health and coin pickups."""
 
-from content.blocks import ENEMY_STATES, animator, color, comp, instance, mesh, obj, ref, tpl
+from content.blocks import ENEMY_STATES, animator, color, comp, instance, model, obj, ref, tpl
+
+# Soldiers and police stand with their pivot a metre up (the middle of the body, where
+# missiles aim); their models stand on their feet.
+FEET = (0, -1.0, 0)
+TANK_COLOUR = (0.36, 0.42, 0.24)
 
 
 # Half a tank's hull: the height of its pivot over the street.
@@ -23,13 +28,14 @@ def templates_actors():
                animator(ENEMY_STATES, "Idle"),
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
                comp("Bonus_for_Player", bonus_thing=tpl("CoinBonus")),
-               mesh("Capsule", (0.75, 0.15, 0.15), (0.8, 1.8, 0.8))],
+               model("Soldier", offset=FEET)],
     )}
     # A heavy soldier of the later levels: more health, harder blows.
     t["HeavySoldier"] = {"root": instance(
         "heavy", "Soldier", name="HeavySoldier",
         overrides={"soldier": {"components": {"EnemyAI": {"currentHealth": 9.0, "maxHealth": 9,
-                                                           "attackDamage": 4}}}})}
+                                                           "attackDamage": 4},
+                                              "ModelReference": {"model": "HeavySoldier"}}}})}
     # A tank: hunted by missiles through its hit points, drives between "PathPoint"s. Its pivot
     # is the middle of its hull, which its agent holds TANK_RIDE above the street: missiles
     # steer for the pivot, and one on the street would make them hit the street first.
@@ -41,12 +47,13 @@ def templates_actors():
                comp("NavMeshAgent", speed=3.0, acceleration=8.0, angularSpeed=120.0,
                     stoppingDistance=0.5, radius=1.5, avoidancePriority=40, baseOffset=TANK_RIDE),
                comp("BoxCollider", size=[3.0, 2 * TANK_RIDE, 4.5]),
-               mesh("Box", (0.3, 0.4, 0.2), (3, 2 * TANK_RIDE, 4.5))],
+               model("TankHull", TANK_COLOUR, offset=(0, -TANK_RIDE, 0))],
         children=[
+            # The turret turns towards the player within range; its model carries the barrel.
             obj("turret", name="TankTurret", pos=(0, 1.9 - TANK_RIDE, 0),
-                comps=[mesh("Cylinder", (0.25, 0.33, 0.18), (1.8, 0.7, 1.8))],
-                children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8),
-                              comps=[mesh("Cylinder", (0.2, 0.2, 0.2), (0.3, 2.0, 0.3))])]),
+                comps=[model("TankTurret", TANK_COLOUR),
+                       comp("TurretAim", targetTag="Player1", turnSpeed=45.0, range=60.0)],
+                children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8))]),
             obj("bars", name="HitPointBar", pos=(0, 3.2 - TANK_RIDE, 0),
                 children=[obj("barFill", name="BarFill",
                               comps=[comp("Image", color=color((0.9, 0.1, 0.1)), fillAmount=1.0,
@@ -63,7 +70,7 @@ def templates_actors():
                comp("Rigidbody", mass=60.0, useGravity=False, isKinematic=True),
                animator([("Walk", 1.0, True), ("idleDie2", 1.5, False), ("Idle", 1.0, True)],
                         "Walk"),
-               mesh("Capsule", (0.95, 0.8, 0.55), (0.7, 1.7, 0.7), (0, 0.85, 0))])}
+               model("Civilian")])}
     # A police officer who fires once; police lower the mission points when hurt.
     t["PoliceOfficer"] = {"root": obj(
         "police", name="PoliceOfficer", tag="Enemy", layer="Enemy",
@@ -78,7 +85,7 @@ def templates_actors():
                          ("Walk", 1.0, True), ("Run", 0.8, True), ("Attack", 0.8, False),
                          ("Shoot", 0.5, False), ("Die", 1.5, False)], "Stand"),
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
-               mesh("Capsule", (0.1, 0.2, 0.6), (0.8, 1.8, 0.8))],
+               model("PoliceOfficer", offset=FEET)],
         children=[obj("gun", name="Gun", pos=(0.3, 0.4, 0.5))])}
     # An injured survivor who runs off once the player reaches them.
     t["Survivor"] = {"root": obj(
@@ -89,7 +96,7 @@ def templates_actors():
                comp("SphereCollider", isTrigger=True, radius=2.0),
                animator([("StandInjured", 1.0, True), ("KneeInjured", 1.0, True),
                          ("Meditate", 1.0, True), ("Run", 0.8, True)], "StandInjured"),
-               mesh("Capsule", (0.9, 0.9, 0.3), (0.7, 1.7, 0.7), (0, 0.85, 0))],
+               model("Survivor")],
         # Where the survivor runs to; the placing scene moves it (or points elsewhere).
         children=[obj("escape", name="EscapePoint", pos=(0, 0, -15))])}
     # Pickups.
@@ -97,7 +104,7 @@ def templates_actors():
         "coin", name="CoinBonus", tag="Bonus",
         comps=[comp("SphereCollider", isTrigger=True, radius=0.8),
                comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
-               mesh("Cylinder", (1, 0.85, 0.1), (0.8, 0.1, 0.8))])}
+               model("Coin")])}
     # The pack removes itself when it heals: its sound is on the holder above it, which stays.
     t["HealthPack"] = {"root": obj(
         "health", name="HealthPack",
@@ -105,9 +112,9 @@ def templates_actors():
         children=[obj("pack", name="Pack",
                       comps=[comp("vHealthItem", value=40.0, tagFilter="Player"),
                              comp("BoxCollider", isTrigger=True, size=[1.0, 1.0, 1.0]),
-                             mesh("Box", (0.2, 0.9, 0.3), (0.7, 0.7, 0.7))])])}
+                             model("HealthPack")])])}
     t["RecoverHealth"] = {"root": obj(
         "recover", name="RecoverHealth",
         comps=[comp("Recover_Health"), comp("SphereCollider", isTrigger=True, radius=0.7),
-               mesh("Sphere", (0.3, 1, 0.5), (0.7, 0.7, 0.7))])}
+               model("HealthOrb", (0.3, 1, 0.5))])}
     return t

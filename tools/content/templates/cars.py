@@ -1,6 +1,6 @@
 """Traffic cars, wrecks, parked cars and the thrown cars."""
 
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, model, obj, ref, tpl
 
 
 # The pickable cars' colours, car numbers 1 to 7.
@@ -13,13 +13,14 @@ def templates_cars():
     # A traffic car of the traffic package: driven along its lane; a missile wrecks it. The
     # wrecking trigger is a child of the car, which it hides (and a police car's trigger
     # carries the car's tag: it is the trigger's own tag that decides the fine).
-    for name, c, police in [("TrafficCar", (0.85, 0.85, 0.2), False),
-                            ("TrafficCarBlue", (0.2, 0.3, 0.85), False),
-                            ("PoliceCar", (0.1, 0.1, 0.5), True)]:
+    # (template, model, paint, police): a yellow taxi, a blue saloon, a police car.
+    for name, look, c, police in [("TrafficCar", "TrafficCar", (0.95, 0.78, 0.1), False),
+                                  ("TrafficCarBlue", "Car", (0.2, 0.3, 0.85), False),
+                                  ("PoliceCar", "PoliceCar", (0.1, 0.12, 0.35), True)]:
         tag = "PoliceCar" if police else "Untagged"
         t[name] = {"root": obj(
             "car", name=name, tag=tag, layer="Vehicle",
-            comps=[comp("TrafficCar", speed=8.0), mesh("Box", c, (2, 1.4, 4.2), (0, 0.7, 0))],
+            comps=[comp("TrafficCar", speed=8.0), model(look, c)],
             children=[obj("hitZone", name="HitZone", tag=tag, layer="Vehicle",
                           comps=[comp("DestroyTraficCars", spwanCar=tpl("CarWreck"),
                                       blastPrticles=tpl("BigExplosion")),
@@ -27,14 +28,14 @@ def templates_cars():
                                       center=[0.0, 0.75, 0.0])])])}
     t["CarWreck"] = {"root": obj(
         "wreck", name="CarWreck",
-        comps=[comp("DestroyByTime", time=4.0), mesh("Box", (0.15, 0.12, 0.1), (2, 0.9, 4), (0, 0.45, 0))])}
+        comps=[comp("DestroyByTime", time=4.0), model("CarWreck")])}
     # A parked car: a prop that a missile or a hard ram knocks loose.
     t["ParkedCar"] = {"root": obj(
         "parked", name="ParkedCar", layer="Vehicle",
         comps=[comp("DestroyProps", particles=tpl("DebrisPuff"), audioS=ref("parkedCrash")),
                comp("Rigidbody", mass=900.0, isKinematic=True),
                comp("BoxCollider", size=[2.0, 1.4, 4.2], center=[0.0, 0.7, 0.0]),
-               mesh("Box", (0.6, 0.1, 0.1), (2, 1.4, 4.2), (0, 0.7, 0))],
+               model("Hatchback", (0.7, 0.12, 0.1))],
         children=[audio("parkedCrash", "crash", name="CrashSound")])}
     # The copies of the pickable cars that the robot throws, one per car number.
     for n, c in enumerate(THROWN_CAR_COLORS, start=1):
@@ -42,5 +43,5 @@ def templates_cars():
             "thrown", name="ThrownCar%d" % n, tag="Missile", layer="Vehicle",
             comps=[comp("Rigidbody", mass=5.0, useGravity=False, isKinematic=True),
                    comp("BoxCollider", size=[2.0, 1.4, 4.0], center=[0.0, 0.7, 0.0]),
-                   mesh("Box", c, (2, 1.4, 4), (0, 0.7, 0))])}
+                   model("Hatchback", c)])}
     return t

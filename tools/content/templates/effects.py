@@ -70,7 +70,7 @@ def templates_effects():
                                    interval=0.5, life=1.5, size=(8.0, 3.0, 8.0), ahead=0.0),
         # The snow spray puts out the burning bus: its particles hit what they reach.
         "SnowSpray": power_effect("SnowSpray", "snow_spray", "snow", damage=5.0,
-                                  interval=0.5, life=0.0, size=(2.0, 2.0, 6.0), collides=True),
+                                  interval=0.5, life=0.0, size=(2.0, 2.0, 8.0), collides=True),
         # A damage number over whatever a missile hit; it faces the camera. The hit points
         # write the number into the popup's first child.
         "DamagePopup": {"root": obj(

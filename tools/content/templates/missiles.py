@@ -2,7 +2,7 @@
 
 import math
 
-from content.blocks import audio, comp, mesh, obj, particles, ref, tpl
+from content.blocks import audio, comp, model, obj, particles, ref, tpl
 from content.tables import POLICE_YAW
 
 
@@ -13,7 +13,7 @@ def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, 
          "typeOfTarget": kind or "targetNearestEnemy", "minDistance": 0.0,
          "maxDistance": 120.0, "lifeTime": float(life), "timeToSetTarget": 0.0,
          "startSpeed": float(speed), "MaxSpeed": float(top), "accelerationSpeed": 20.0,
-         "turnSpeed": 360.0, "explosionPrefab": tpl(explosion),
+         "turnSpeed": 300.0, "explosionPrefab": tpl(explosion),
          "missileEngineSound": ref("engine")}
     f.update(more)
     return f
@@ -24,7 +24,7 @@ def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
         "missile", name=name, tag=tag,
         comps=[comp(ctype, **fields), comp("SphereCollider", isTrigger=True, radius=size),
                comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True),
-               mesh("Capsule", c, (size, size * 3, size))],
+               model("Missile", c)],
         children=[audio("engine", "missile_engine", 0.6, loop=True, awake=True,
                         name="EngineSound"),
                   # A flame out of the tail and the smoke it leaves along the flight.
@@ -47,7 +47,7 @@ def templates_missiles():
         **missile_fields(speed=5, top=60, activateMissile=0.4, fallSpeed=4.0))
     t["JavelinMissile"] = missile_template(
         "JavelinMissile", "JavelinMissile", (0.5, 0.9, 0.4),
-        **missile_fields(speed=25, top=55, timeInactive=0.5))
+        **missile_fields(speed=25, top=55, timeInactive=1.0))
     t["LowFlyMissile"] = missile_template(
         "LowFlyMissile", "LowFlyMissile", (0.9, 0.6, 0.2),
         **missile_fields(speed=20, top=40, fallSpeed=3.0, whatIsGround=["Default", "Ground"],
@@ -55,7 +55,7 @@ def templates_missiles():
     t["ClusterMissile"] = missile_template(
         "ClusterMissile", "RacemeMissile", (1, 0.4, 0.8),
         **missile_fields(speed=20, top=30, missile=tpl("PlayerMissile"), numberToSpaw=4,
-                         activateOthersTime=0.8))
+                         activateOthersTime=1.0))
     t["RicochetMissile"] = missile_template(
         "RicochetMissile", "Ricochet", (0.4, 1, 1),
         **missile_fields(speed=30, top=45, numberOfJump=2, missileSpawner=tpl("RicochetStage")))
@@ -87,7 +87,7 @@ def templates_missiles():
         comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
                comp("MoveObject", MovementDirection=[[30.0 * math.sin(heading), 0.0,
                                                       30.0 * math.cos(heading)]]),
-               comp("DestroyByTime", time=2.0), mesh("Sphere", (1, 1, 0.3), (0.15, 0.15, 0.15))],
+               comp("DestroyByTime", time=2.0), model("Bullet")],
         children=[particles("tracer", "tracer", 60, looping=True, awake=True, name="Tracer",
                             most=20, scale=0.6)])}
     # Ball shots: pushed along an aim object of the form in play, ended by their first solid
@@ -99,7 +99,7 @@ def templates_missiles():
             comps=[comp(ctype, fireHitEffect=tpl("Explosion")),
                    comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=False),
                    comp("SphereCollider", radius=0.25),
-                   mesh("Sphere", c, (0.5, 0.5, 0.5))],
+                   model("Shot", c)],
             # A flash where it leaves the muzzle, then a glowing trail.
             children=[particles("flash", "flash", 150, awake=True, name="MuzzleFlash",
                                 duration=0.04, most=8, scale=0.6),

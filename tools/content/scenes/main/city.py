@@ -1,10 +1,18 @@
 """The city: buildings, roads, props, the bus, blast points, pickups, traffic and walkers."""
 
-from content.tables import CITY_COLUMNS, CITY_ROWS
-from content.blocks import audio, comp, instance, mesh, obj, particles, ref, tpl
-from content.templates.pickups import POWERS, WEAPONS
+from content.tables import BUILDING_COLORS, CITY_COLUMNS, CITY_ROWS
+from content.blocks import audio, color, comp, instance, model, obj, particles, ref, tpl
+from content.templates.pickups import POWERS, WEAPON_ROW, WEAPONS
 from content.scenes.main.vehicles import (CAR_RIDE, PICKABLE_CARS, VEHICLES, drivable_vehicle,
                                          pickable_car)
+from models.city import BUILDINGS, SEGMENT, STREET_WIDTH
+
+# The finishing points' ground markers.
+FINISH_GREEN = (0.1, 0.9, 0.3)
+
+# The streets run along these lines: north-south at each x, east-west at each z.
+STREETS_X = [-80, -40, 0, 40, 80]
+STREETS_Z = [-80, -40, 0, 40, 80, 120]
 
 
 def city():
@@ -14,20 +22,25 @@ def city():
     k = 0
     for zi, z in enumerate(CITY_ROWS):
         for xi, x in enumerate(CITY_COLUMNS):
-            h = 10 + ((xi * 7 + zi * 3) % 5) * 6
+            kind, h = BUILDINGS[(xi * 7 + zi * 3) % len(BUILDINGS)]
+            walls = color(BUILDING_COLORS[(xi + zi) % len(BUILDING_COLORS)])
             for dx, dz in [(-10, -10), (10, 10)]:
                 bx, bz = x + dx, z + dz
-                objs.append(instance("building%d" % k, "Building", name="Building%d" % k,
-                                     pos=(bx, h / 2, bz),
-                                     overrides={"building": {"transform": {"scale": [1.0, float(h), 1.0]}}}))
+                objs.append(instance("building%d" % k, "Building", name="Building%d" % k, pos=(bx, 0, bz),
+                                     overrides={"building": {"components": {
+                                         "BoxCollider": {"size": [14.0, float(h), 14.0], "center": [0.0, h / 2, 0.0]},
+                                         "ModelReference": {"model": kind, "tint": walls}}}}))
                 k += 1
-    # Roads: flat strips along the streets (drawn only).
-    for i, x in enumerate([-80, -40, 0, 40, 80]):
-        objs.append(obj("roadNS%d" % i, name="Road", pos=(x, 0.01, 20),
-                        comps=[mesh("Plane", (0.12, 0.12, 0.14), (8, 1, 200))]))
-    for i, z in enumerate([-80, -40, 0, 40, 80, 120]):
-        objs.append(obj("roadEW%d" % i, name="Road", pos=(0, 0.02, z),
-                        comps=[mesh("Plane", (0.12, 0.12, 0.14), (170, 1, 8))]))
+    # Streets (drawn only): a crossing where two meet, a segment between two crossings.
+    for i, x in enumerate(STREETS_X):
+        for j, z in enumerate(STREETS_Z):
+            objs.append(obj("crossing%d_%d" % (i, j), name="Crossing", pos=(x, 0, z), comps=[model("Crossing")]))
+            if j + 1 < len(STREETS_Z):
+                objs.append(obj("streetNS%d_%d" % (i, j), name="Street", pos=(x, 0, z + STREET_WIDTH / 2 + SEGMENT / 2),
+                                comps=[model("Street", shadows=False)]))
+            if i + 1 < len(STREETS_X):
+                objs.append(obj("streetEW%d_%d" % (i, j), name="Street", pos=(x + STREET_WIDTH / 2 + SEGMENT / 2, 0, z),
+                                rot=(0, 90, 0), comps=[model("Street", shadows=False)]))
     # Parked cars and props along the kerbs.
     for i, (x, z) in enumerate([(-36, -50), (36, -30), (-44, 10), (44, 30), (-4, 50), (4, 70)]):
         objs.append(instance("parked%d" % i, "ParkedCar", name="ParkedCar%d" % i, pos=(x, 0, z)))
@@ -40,14 +53,15 @@ def city():
                                 Fire_Particle1=ref("busFire1"), Snow_Particles=ref("snowFall"),
                                 Position=ref("busPoint"), Snow_Position=ref("snowPoint")),
                            comp("BoxCollider", size=[3.0, 3.0, 10.0], center=[0.0, 1.5, 0.0]),
-                           mesh("Box", (0.9, 0.6, 0.1), (3, 3, 10), (0, 1.5, 0))],
+                           model("Bus", (0.92, 0.55, 0.1))],
                     children=[particles("busSmoke", "smoke", 20, True, True, name="Smoke", pos=(0, 3, 0)),
                               particles("busFire", "fire", 40, True, True, name="Fire", pos=(0, 2, 2)),
                               particles("busFire1", "fire", 40, True, True, name="Fire1", pos=(0, 2, -2)),
                               obj("busPoint", name="BusPoint", active=False, pos=(0, 0.05, 8),
-                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (3, 0.1, 3))])]))
-    # South of the bus: inside, the snow button takes the punch button's place.
-    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -71),
+                                  comps=[model("Marker", FINISH_GREEN)])]))
+    # South of the bus: inside, the snow button takes the punch button's place; from anywhere
+    # in it the spray reaches the bus.
+    objs.append(obj("snowZone", name="SnowZone", pos=(-20, 0, -69),
                     comps=[comp("Snow_Power", Snow_Button=ref("Snow_Btn"), Weapon=ref("Punch_Btn")),
                            comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 6.0], center=[0.0, 2.0, 0.0])],
                     children=[particles("snowFall", "snowfall", 60, True, False, name="Snow", pos=(0, 15, 0)),
@@ -57,11 +71,11 @@ def city():
                                 Finish_Point=ref("beatCarFinish"), Smoke_Particle=ref("beatSmoke"),
                                 Fire_Particle=ref("beatFire"), Blast_particles=ref("beatBlast")),
                            comp("BoxCollider", isTrigger=True, size=[2.4, 1.6, 4.6], center=[0.0, 0.8, 0.0])],
-                    children=[obj("beatCarBody", name="Body", comps=[mesh("Box", (0.2, 0.5, 0.9), (2, 1.4, 4.2), (0, 0.7, 0))]),
+                    children=[obj("beatCarBody", name="Body", comps=[model("Car", (0.2, 0.5, 0.9))]),
                               obj("beatCarWreck", name="Wreck", active=False,
-                                  comps=[mesh("Box", (0.15, 0.12, 0.1), (2, 0.8, 4), (0, 0.4, 0))]),
+                                  comps=[model("CarWreck")]),
                               obj("beatCarFinish", name="FinishPoint", active=False, pos=(0, 0.05, 0),
-                                  comps=[mesh("Cylinder", (0.1, 0.9, 0.3), (4, 0.1, 4))]),
+                                  comps=[model("Marker", FINISH_GREEN)]),
                               particles("beatSmoke", "smoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
                               particles("beatFire", "fire", 30, True, name="Fire", pos=(0, 1.5, 0)),
                               particles("beatBlast", "blast", 150, name="Blast", pos=(0, 1, 0))]))
@@ -78,7 +92,7 @@ def city():
             audio("blastSound%d" % i, "big_explosion", name="BlastSound")] +
             [obj(b, name="Barrel", pos=(j - 1.0, 0, 2.5),
                  comps=[comp("DestroyObjectScript", destroyedObject=tpl("Debris")),
-                        mesh("Cylinder", (0.8, 0.1, 0.1), (0.8, 1.2, 0.8), (0, 0.6, 0))])
+                        model("Barrel")])
              for j, b in enumerate(barrels)]))
     # Pickups: coins, health, weapons of all five kinds and the powers.
     for i, (x, z) in enumerate([(-12, -30), (12, -26), (38, -10), (-38, 30), (2, 60)]):
@@ -86,9 +100,9 @@ def city():
     for i, (x, z) in enumerate([(6, -36), (-42, -10), (42, 50)]):
         objs.append(instance("healthPack%d" % i, "HealthPack", name="HealthPack%d" % i, pos=(x, 0.5, z)))
     objs.append(instance("recoverHealth", "RecoverHealth", name="RecoverHealth", pos=(-10, 0.7, -38)))
-    for i, (name, _) in enumerate(WEAPONS):
+    for i, name in enumerate(WEAPONS):
         objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
-                             pos=(-8 + 4 * i, 0.8, -12)))
+                             pos=WEAPON_ROW[i]))
     # Power pickups: the fire ball and the flame are walked through (their sound sits on the
     # pickup), the spell is bumped into (a free body, so that the bump is a collision).
     for i, (kind, btn, pos) in enumerate(POWERS):
@@ -101,10 +115,10 @@ def city():
                 [comp("SphereCollider", radius=0.6), comp("Rigidbody", mass=1.0, useGravity=False)])
         objs.append(obj("power%d" % i, name=kind + "Pickup", pos=pos,
                         comps=[comp(kind, **{field: ref(btn)})] + body +
-                        [comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), mesh("Sphere", c, (0.9, 0.9, 0.9))]))
+                        [comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), model("PowerOrb", c)]))
     # Drivable vehicles and pickable cars.
-    for n, (pos, heading, c) in enumerate(VEHICLES, start=1):
-        objs.append(drivable_vehicle(n, pos, heading, c))
+    for n, (pos, heading, c, look) in enumerate(VEHICLES, start=1):
+        objs.append(drivable_vehicle(n, pos, heading, c, look))
     for n, (x, z) in enumerate(PICKABLE_CARS, start=1):
         objs.append(pickable_car(n, x, z))
     objs.append(obj("carCamera", name="CarCamera", active=False,
@@ -125,10 +139,8 @@ def city():
                            comp("NavMeshAgent", speed=5.0, acceleration=6.0, angularSpeed=120.0, radius=1.2,
                                 avoidancePriority=30),
                            comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2], center=[0.0, 0.75, 0.0]),
-                           mesh("Box", (0.1, 0.1, 0.5), (2, 1.4, 4.2), (0, 0.7, 0))],
-                    children=[obj("siren", name="Siren", pos=(0, 1.6, 0),
-                                  comps=[comp("ObjectRotator", rate=[0.0, 360.0, 0.0]),
-                                         mesh("Box", (1, 0.1, 0.1), (0.6, 0.2, 0.2))])]))
+                           # Its light bar flashes in the model.
+                           model("PoliceCar", (0.1, 0.12, 0.35))]))
     for j, (x, z) in enumerate([(-40, 60), (-40, 100), (0, 100), (0, 60)]):
         objs.append(obj("patrolP%d" % j, name="PatrolPoint%d" % j, pos=(x, 0, z)))
     # Tank path points.
@@ -142,7 +154,9 @@ def city():
                               for j in range(3)]))
     # The rooftop missile turret the player fires from the HUD: M1 a homing missile from the
     # barrel, M2 a ricochet from the sides, M3 a carrier from the top, M4 a payload missile.
-    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -24),
+    # Behind the first start, so that the soldiers who come for the robot stay in front of it
+    # (a homing missile turning round for a target behind it loops into the blocks).
+    objs.append(obj("turret", name="RooftopTurret", pos=(0, 12, -56),
                     comps=[comp("Torret", rotateSpeed=30.0,
                                 missileType=[tpl("PlayerMissile"), tpl("ClusterMissile"), tpl("RicochetMissile"),
                                              tpl("PayloadMissile"), tpl("CarrierMissile"), tpl("LowFlyMissile")],
@@ -151,7 +165,7 @@ def city():
                                 launchPositionUp=[ref("turretUp")],
                                 launchPositionSideNormal=[ref("turretLeft"), ref("turretRight")],
                                 explotionLaunchPrefab=tpl("LaunchFlash")),
-                           mesh("Cylinder", (0.35, 0.35, 0.4), (2, 1.2, 2))],
+                           model("MissileTurret")],
                     children=[obj("turretMain", name="Main", pos=(0, 0.8, 1.5)),
                               obj("turretLeft", name="Left", pos=(-1, 0.6, 1.2)),
                               obj("turretRight", name="Right", pos=(1, 0.6, 1.2)),

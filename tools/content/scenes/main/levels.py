@@ -1,6 +1,6 @@
 """The ten level roots: their enemies, objectives and reveal triggers."""
 
-from content.blocks import animator, comp, instance, mesh, obj, ref
+from content.blocks import animator, comp, instance, model, obj, ref
 from content.tables import POLICE_YAW
 
 
@@ -8,13 +8,18 @@ from content.tables import POLICE_YAW
 # one at the feet would make them hit the street first.
 SOLDIER_HEIGHT = 1.0
 
+# The robot in the cage: one of the robots, in its own colours.
+CAPTIVE = "Frost"
+
 
 def soldier_group(oid, name, count, health, damage, centre, active, heavy=False):
     x0, _, z0 = centre
     kids = []
     for j in range(count):
-        col, row = j % 4, j // 4
-        pos = (x0 - 4.5 + 3 * col, SOLDIER_HEIGHT, z0 + 3 * row)
+        # Three abreast: the street between two blocks is 6 m wide, and a soldier placed in a
+        # block can neither walk out nor be reached.
+        col, row = j % 3, j // 3
+        pos = (x0 - 2.4 + 2.4 * col, SOLDIER_HEIGHT, z0 + 3 * row)
         kids.append(instance("%s_s%d" % (oid, j), "HeavySoldier" if heavy else "Soldier",
                              name="Soldier%d" % (j + 1), pos=pos, rot=(0, 180, 0),
                              overrides={"heavy" if heavy else "soldier": {"components": {"EnemyAI": {
@@ -69,12 +74,12 @@ def level_root(n, lv):
                                             teleport_btn=ref("Teleport_Btn"), enemies=ref(p + "tpEnemies")),
                                        comp("MinimapMarker", target=ref(p + "tpA"), icon="teleport"),
                                        comp("BoxCollider", isTrigger=True, size=[3.0, 3.0, 3.0], center=[0.0, 1.5, 0.0]),
-                                       mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
+                                       model("TeleportPad")]),
                             # The destination: a marked point, no teleporter of its own (both
                             # would answer the same button press and send the player back).
                             obj(p + "tpB", name="TeleportB", pos=(sx - 30, 0, sz + 60),
                                 comps=[comp("MinimapMarker", target=ref(p + "tpB"), icon="teleport"),
-                                       mesh("Cylinder", (0.6, 0.2, 0.9), (3, 0.2, 3))]),
+                                       model("TeleportPad")]),
                             soldier_group(p + "tpEnemies", "TeleportEnemies", 2, fh, fd,
                                           (sx - 30, 0, sz + 66), False, heavy)]))
     elif lv["objective"] == "key":
@@ -88,14 +93,14 @@ def level_root(n, lv):
                                        comp("ObjectTrigger", OffThing=ref(p + "key"), OnThings=ref("CagePanel")),
                                        comp("SphereCollider", isTrigger=True, radius=1.0),
                                        comp("ObjectRotator", rate=[0.0, 90.0, 0.0]),
-                                       mesh("Box", (1, 0.9, 0.2), (0.3, 0.8, 0.1))]),
+                                       model("CageKey", offset=(0, 1.0, 0))]),
                             # The key enables the cage's controller (it opens) and the robot
                             # in it, in sight all along, cheers.
                             obj(p + "cage", name="Cage", pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Box", (0.4, 0.4, 0.4), (3, 3, 3), (0, 1.5, 0)),
+                                comps=[model("Cage"),
                                        animator([("Open", 1.0, False)], "Open", enabled=False)]),
                             obj(p + "captive", name="CaptiveRobot", pos=(sx - 12, 0, sz + 30),
-                                comps=[mesh("Capsule", (0.9, 0.9, 0.9), (1, 2.2, 1), (0, 1.1, 0)),
+                                comps=[model(CAPTIVE),
                                        animator([("Idle", 1.0, True), ("UppercutRight", 1.2, False)],
                                                 "Idle")])]))
     else:
@@ -107,7 +112,7 @@ def level_root(n, lv):
                                 comps=[comp("EnetrIntoEnemyWorld", enemyToActive=ref(p + "gateGroup"),
                                             ASource=ref("gateSound"), soundEffect="portal"),
                                        comp("BoxCollider", isTrigger=True, size=[4.0, 4.0, 2.0], center=[0.0, 2.0, 0.0]),
-                                       mesh("Box", (0.3, 0.1, 0.4), (4, 4, 0.3), (0, 2, 0))]),
+                                       model("EnemyGate")]),
                             soldier_group(p + "gateGroup", "GateEnemies", 2, fh, fd, (sx + 12, 0, sz + 46), False, heavy),
                             obj(p + "bigZone", name="BigEnemyZone", pos=(sx - 12, 0, sz + 36),
                                 comps=[comp("BigEnemyActivation", BigEnemy=ref(p + "bigEnemy")),
@@ -119,7 +124,7 @@ def level_root(n, lv):
                     comps=[comp("ObjectTrigger", OffThing=ref(p + "barricade"), OnThings=ref(p + "swapGroup")),
                            comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])],
                     children=[obj(p + "barricade", name="Barricade", pos=(0, 0, 4),
-                                  comps=[mesh("Box", (0.9, 0.5, 0.1), (4, 1.2, 0.4), (0, 0.6, 0))])]))
+                                  comps=[model("Barricade")])]))
     kids.append(soldier_group(p + "swapGroup", "BarricadeEnemies", 1, fh, fd, (sx + 10, 0, sz + 18), False, heavy))
     kids.append(obj(p + "guardTrigger", name="GuardTrigger", pos=(sx - 10, 0, sz + 10),
                     comps=[comp("IsTriggerActive", TriggerEnemy=ref(p + "guard"), OnEnemy=1,
@@ -140,7 +145,7 @@ def level_root(n, lv):
     for t in range(lv["launchers"]):
         kids.append(obj(p + "launcher%d" % t, name="EnemyLauncher%d" % (t + 1),
                         pos=(sx - 1.5 + 3 * (t % 2), 8, sz + 55 + 10 * (t // 2)),
-                        comps=[mesh("Box", (0.5, 0.1, 0.1), (1.5, 1.5, 1.5))],
+                        comps=[model("MissileLauncher")],
                         children=[instance(p + "salvo%d" % t, "EnemySalvo", name="Salvo", rot=(10, 180, 0))]))
     return obj("level%d" % n, name="Level%d" % n, active=False,
                comps=[comp("level_setting", enemies=lv["kills"], Position=ref(p + "start"),

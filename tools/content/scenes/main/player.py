@@ -1,7 +1,7 @@
 """The robots in play with their bike and UFO forms, and the player's shooters and powers."""
 
 from content.tables import ROBOTS
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import audio, comp, model, obj, ref, tpl
 from content.templates.pickups import WEAPONS
 from content.templates.cars import THROWN_CAR_COLORS
 from content.scenes.common import bike_model, robot_model, ufo_model
@@ -26,7 +26,7 @@ def robots_for_play():
                         DropButton=ref("WeaponDrop_Btn"), Pick=ref("WeaponPick_Btn"),
                         **{"Weapon%d" % n: ref("Weapon%d_%d" % (i, n)) for n in range(1, len(WEAPONS) + 1)},
                         **{"Instenatiate%d" % n: tpl("Weapon_" + w)
-                           for n, (w, _) in enumerate(WEAPONS, start=1)})],
+                           for n, w in enumerate(WEAPONS, start=1)})],
             children=[
                 obj("RoboShoot%d" % i, name="RoboShoot1", tag="RoboShoot1", pos=(0, 1.6, 1.5),
                     comps=[comp("SimpleLauncher", proyectile=tpl("PlayerMissile"))]),
@@ -44,8 +44,10 @@ def robots_for_play():
                                   comps=[comp("MeleeWeapon", damage=10 + 4 * n, reach=2.0 + 0.2 * n),
                                          comp("BoxCollider", isTrigger=True, size=[0.2, 1.2, 0.2],
                                               center=[0.0, 0.5, 0.3]),
-                                         mesh("Box", c, (0.15, 1.2, 0.15), (0, 0.5, 0.3))])
-                              for n, (w, c) in enumerate(WEAPONS, start=1)]),
+                                         # Drawn in the model's fist, pointing ahead of it.
+                                         model("Weapon_" + w, attach="HandR", offset=(0, -0.09, -0.1),
+                                               rotation=(90, 0, 0))])
+                              for n, w in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
                 # The body: solid, so that it rams what it runs into, with its pivot at its
@@ -54,8 +56,6 @@ def robots_for_play():
                 obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
                     comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
-                obj("Decoration%d" % i, name="Antenna", pos=(0, 2.4, 0),
-                    comps=[mesh("Sphere", (1, 1, 1), (0.3, 0.3, 0.3))]),
             ], layer="Player"))
         bikes.append(bike_model(
             "PlayerBike%d" % i, r, pos=(0, 0, 0), name=r["label"] + "_Bike", active=False,

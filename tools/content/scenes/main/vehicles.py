@@ -1,14 +1,14 @@
 """Drivable vehicles and pickable cars."""
 
 from content.tables import ROBOTS
-from content.blocks import audio, comp, mesh, obj, ref, tpl
+from content.blocks import ROBOT_DRIVER_STATES, animator, audio, comp, model, obj, ref, tpl
 from content.templates.cars import THROWN_CAR_COLORS
 
 
-# Drivable vehicles: where each is parked, heading, colour. Vehicle n shows the drive button
-# tagged DRIVE_TAGS[n - 1].
-VEHICLES = [((-20, 0, -44), 0, (0.1, 0.7, 0.3)), ((60, 0, -10), 180, (0.7, 0.7, 0.1)),
-            ((-60, 0, 44), 90, (0.6, 0.2, 0.2))]
+# Drivable vehicles: where each is parked, heading, colour, model. Vehicle n shows the drive
+# button tagged DRIVE_TAGS[n - 1].
+VEHICLES = [((-20, 0, -44), 0, (0.1, 0.7, 0.3), "Jeep"), ((60, 0, -10), 180, (0.7, 0.7, 0.1), "Pickup"),
+            ((-60, 0, 44), 90, (0.6, 0.2, 0.2), "Van")]
 DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
 
 # Half a driven car's body: the height of its pivot over the street, the middle of the body,
@@ -17,14 +17,15 @@ CAR_RIDE = 0.75
 
 # Pickable cars, car numbers 1 to 7, parked in the lanes between the levels' battlefields
 # (x = +-20 and +-60), so that they do not stand in the way of the missiles there.
-PICKABLE_CARS = [(20, -50), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
+PICKABLE_CARS = [(20, -30), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
 
 
-def drivable_vehicle(n, pos, heading, c):
+def drivable_vehicle(n, pos, heading, c, look):
     """A parked vehicle the robot can take: the parked body with its drive trigger, the
     drivable one (hidden until used) with its guns and its destination marker."""
+    # The robot in play rides on the roof, seated: its model at the wheel.
     drivers = [obj("Driver%d_%d" % (n, i), name="Driver", active=False, pos=(0, 1.6 - CAR_RIDE, -0.4),
-                   comps=[mesh("Capsule", r["color"], (0.6, 1.0, 0.6))])
+                   comps=[model(r["label"], offset=(0, -1.35, 0)), animator(ROBOT_DRIVER_STATES, "Drive")])
                for i, r in enumerate(ROBOTS)]
     muzzles = [obj("VehicleGun%d_%d" % (n, k), name="Gun%d" % k, tag="Shoot%d" % k,
                    pos=(x, 1.0 - CAR_RIDE, 2.8))
@@ -41,7 +42,7 @@ def drivable_vehicle(n, pos, heading, c):
                        comp("BoxCollider", isTrigger=True, size=[5.0, 3.0, 7.0], center=[0.0, 1.5, 0.0])],
                 children=[obj("ParkedBody%d" % n, name="Body",
                               comps=[comp("BoxCollider", size=[2.0, 1.5, 4.4], center=[0.0, 0.75, 0.0]),
-                                     mesh("Box", c, (2, 1.5, 4.4), (0, 0.75, 0))])]),
+                                     model(look, c)])]),
             obj("DrivingVehicle%d" % n, name="DrivingVehicle", tag="Player1", layer="Vehicle",
                 active=False, pos=(x, y + CAR_RIDE, z), rot=(0, heading, 0),
                 comps=[comp("CarController", useInputAxes=True,
@@ -53,13 +54,13 @@ def drivable_vehicle(n, pos, heading, c):
                        comp("shoot_handling", shoot_sound=ref("vehicleGunSound%d" % n),
                             particle_Prefab_1=tpl("RobotBall")),
                        comp("BoxCollider", size=[2.0, 2 * CAR_RIDE, 4.4]),
-                       mesh("Box", c, (2, 2 * CAR_RIDE, 4.4))],
+                       model(look, c, offset=(0, -CAR_RIDE, 0))],
                 children=drivers + muzzles + [
                     obj("VehicleAim%d" % n, name="Aim", tag="tank_direction", pos=(0, 1.0 - CAR_RIDE, 2.4)),
                     obj("VehicleTracker%d" % n, name="MiniMapTracker", tag="follow_this"),
                     audio("vehicleGunSound%d" % n, "gunshot", 0.8, name="GunSound")]),
             obj("Destination%d" % n, name="Destination", active=False, pos=(x, 0.05, z + 60 if z < 0 else z - 60),
-                comps=[mesh("Cylinder", (0.1, 0.9, 0.9), (4, 0.1, 4))])])
+                comps=[model("Marker", (0.1, 0.9, 0.9))])])
 
 
 def pickable_car(n, x, z):
@@ -69,4 +70,4 @@ def pickable_car(n, x, z):
                       comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 6.0], center=[0.0, 1.5, 0.0])],
                children=[obj("PickCarBody%d" % n, name="Body",
                              comps=[comp("BoxCollider", size=[2.0, 1.4, 4.0], center=[0.0, 0.7, 0.0]),
-                                    mesh("Box", c, (2, 1.4, 4), (0, 0.7, 0))])])
+                                    model("Hatchback", c)])])
