@@ -24,7 +24,7 @@ std::string logHeader(int argc, char** argv) {
     const std::time_t now = std::time(nullptr);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::string header = std::string("robot-city ") + ROBOT_CITY_VERSION + ", " + when + ":";
+    std::string header = rc::versionName() + ", " + when + ":";
     for (int i = 0; i < argc; ++i) {
         header += std::string(" ") + argv[i];
     }

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -156,6 +157,20 @@ TEST(CommandLine, HelpAndVersion) {
     Result version = runRobotCity({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_THAT(version.out, ::testing::StartsWith("robot-city 0."));
+    for (const char* library : {"Bullet 3.", "Recast/Detour 1.", "SQLite 3.", "CLI11 "}) {
+        EXPECT_THAT(version.out, HasSubstr(library));
+    }
+
+    // The manual page says what every flag of --help does.
+    std::string manual = slurp(std::string(std::getenv("RC_SOURCE_DIR")) + "/dist/robot-city.6");
+    for (std::size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-")) {
+        manual.replace(at, 2, "-");
+    }
+    const std::regex flag("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), flag);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_THAT(manual, HasSubstr(it->str())) << "the manual page misses " << it->str();
+    }
 }
 
 TEST(CommandLine, ScriptExitCodesReachTheShell) {
