@@ -99,7 +99,7 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
         std::vector<float> bursts;
         game.runUntil(
             [&] {
-                for (rc::GameObject* m : game.world().findAllWithTag("E_Missile")) {
+                for (rc::GameObject* m : game.rootsNamed("EnemyMissile")) {
                     const bool known =
                         std::any_of(flying.begin(), flying.end(),
                                     [&](const auto& f) { return f.first.get() == m; });

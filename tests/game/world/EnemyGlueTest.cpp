@@ -219,6 +219,8 @@ TEST_F(EnemyGlue, CageKeyOpensTheCageAndCheersTheRobot) {
 TEST_F(EnemyGlue, PoliceFireOneShotThreeSecondsAfterStart) {
     int shots = 0, flashes = 0;
     auto& muzzle = object("Muzzle", {1, 1.5f, 2});
+    // The officer aims east.
+    muzzle.transform().setRotation(rc::Quat::euler(0, 90, 0));
     auto& police = world.stageObject("Police");
     auto& anim = police.addComponent<rc::Animator>();
     auto& shooter = police.addComponent<PoliceShooting>();
@@ -241,7 +243,12 @@ TEST_F(EnemyGlue, PoliceFireOneShotThreeSecondsAfterStart) {
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(flashes, 1);
     EXPECT_EQ(sounds("gunshot"), 1);
+    // At the muzzle, turned as it is: the shot flies where the officer aims.
     EXPECT_TRUE(rc::nearlyEqual(world.find("Bullet")->transform().position(), {1, 1.5f, 2}));
+    EXPECT_TRUE(rc::nearlyEqual(world.find("Bullet")->transform().rotation(),
+                                muzzle.transform().rotation()));
+    EXPECT_TRUE(rc::nearlyEqual(world.find("Flash")->transform().rotation(),
+                                muzzle.transform().rotation()));
     frames(0.6);
     EXPECT_EQ(live("Flash"), 0);
     EXPECT_EQ(live("Bullet"), 1);
