@@ -222,6 +222,17 @@ public:
         return lost;
     }
 
+    // The root objects of this name, in creation order: the shots of a kind in flight, say.
+    std::vector<rc::GameObject*> rootsNamed(const std::string& name) {
+        std::vector<rc::GameObject*> out;
+        for (rc::GameObject* root : world().roots()) {
+            if (root->name() == name) {
+                out.push_back(root);
+            }
+        }
+        return out;
+    }
+
     // The robot in play (the active object tagged "Player").
     rc::GameObject* robot() { return world().findWithTag("Player"); }
 
