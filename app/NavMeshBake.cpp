@@ -1,6 +1,7 @@
 #include "app/NavMeshBake.h"
 
 #include "app/Engine.h"
+#include "app/Runner.h"
 #include "platform/nav/NavigationSystem.h"
 
 #include <cerrno>
@@ -79,7 +80,7 @@ int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& er
     const std::vector<SceneEntry> scenes = world.buildList();
     for (const SceneEntry& scene : scenes) {
         if (!world.loadSceneNow(scene.name)) {
-            err << "robot-city: the scene \"" << scene.name << "\" could not be loaded\n";
+            err << "robot-city: " << sceneLoadFailure(world, scene.name) << "\n";
             return kExitUsage;
         }
         if (!nav->hasMesh()) {

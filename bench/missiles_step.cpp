@@ -13,14 +13,13 @@ namespace {
 
 constexpr int kOthers = 10000;
 
-// A target that walks a small circle, as soldiers and tanks keep moving in a mission.
+// A target that paces to and fro, as soldiers and tanks keep moving in a mission.
 class Walker : public rc::Behaviour {
 public:
-    float phase = 0;
+    int steps = 0;
     void onPhysicsStep() override {
-        phase += rc::kPhysicsStep;
-        transform().translate({std::cos(phase) * 0.03f, 0, std::sin(phase) * 0.03f},
-                              rc::Space::World);
+        const float pace = (steps++ / 50) % 2 == 0 ? 0.03f : -0.03f;
+        transform().translate({pace, 0, pace}, rc::Space::World);
     }
 };
 
@@ -39,7 +38,7 @@ void MissilesNearestTargetStep(benchmark::State& state) {
         t.setTag("Enemy");
         t.transform().setPosition(
             {static_cast<float>(n % side) * 4, 0, static_cast<float>(n / side) * 4});
-        t.addComponent<Walker>().phase = static_cast<float>(n);
+        t.addComponent<Walker>().steps = n;
     }
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(missiles))));
     const float spacing = static_cast<float>(side) * 4 / static_cast<float>(perRow);

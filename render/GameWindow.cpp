@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <string_view>
 #include <cmath>
 #include <ctime>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <string_view>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -54,10 +54,6 @@ Color Pixels::at(int x, int y) const {
 std::string writePng(const Pixels& pixels, const std::filesystem::path& file) {
     if (pixels.empty()) {
         return "no frame to write";
-    }
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
     }
     if (stbi_write_png(file.c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(),
                        pixels.width * 4) == 0) {
@@ -192,6 +188,9 @@ struct GameWindow::Impl {
         std::time_t now = std::time(nullptr);
         char name[64];
         std::strftime(name, sizeof name, "robot-city-%Y%m%d-%H%M%S.png", std::localtime(&now));
+        // The game's own folder: made by its first screenshot.
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
         std::string problem = writePng(last, dir / name);
         world.log().info(problem.empty() ? "screenshot: " + (dir / name).string()
                                          : "screenshot: " + problem);
@@ -216,9 +215,10 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     // when asked for by name (tests and screenshots set SDL_VIDEODRIVER).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
-        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
-         std::string_view(driver) == "evdev")) {
+    const bool noScreen =
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy" ||
+                   std::string_view(driver) == "evdev");
+    if (noScreen && (!asked || !*asked)) {
         error = std::string("no display to open a window on (only SDL's \"") + driver +
                 "\" driver); try --headless";
         SDL_Quit();
@@ -232,7 +232,11 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     int w = config.width, h = config.height;
-    if (w <= 0 || h <= 0) {
+    if ((w <= 0 || h <= 0) && noScreen) {
+        // A display that is no screen has made-up bounds and DPI: the reference size as it is.
+        w = 1280;
+        h = 720;
+    } else if (w <= 0 || h <= 0) {
         float s = displayScale(0);
         w = static_cast<int>(1280 * s);
         h = static_cast<int>(720 * s);

@@ -51,7 +51,7 @@ struct Pixels {
     Color at(int x, int y) const;
 };
 
-// Writes a PNG; "" or what went wrong.
+// Writes a PNG into a folder that is there; "" or what went wrong.
 std::string writePng(const Pixels& pixels, const std::filesystem::path& file);
 
 inline constexpr double kMaxFrameSeconds = 0.25;

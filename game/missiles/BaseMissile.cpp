@@ -5,7 +5,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
-#include <limits>
 
 namespace Missiles {
 
@@ -27,21 +26,16 @@ void BaseMissile::TargetNearestEnemy(float minRange, float maxRange) {
     if (!acquiring()) {
         return;
     }
-    const auto& found = world().findAllWithTag(tagTargetName);
-    enemys.assign(found.begin(), found.end());
+    // The world's spatial index answers as a search of every tagged object in creation order
+    // would: the nearest in the band, the first of equally near ones (distances compared
+    // squared). The tagged objects are not copied into enemys on every step.
     const rc::Vec3 here = transform().position();
-    const float minSq = minRange * minRange;
-    const float maxSq = maxRange * maxRange;
-    float best = std::numeric_limits<float>::infinity();
-    // Candidates come straight from the tag index, in creation order; the strict "< best"
-    // keeps the first of equally distant ones.
-    for (rc::GameObject* candidate : found) {
-        diference = candidate->transform().position() - here;
-        const float d2 = diference.sqrMagnitude();
-        if (d2 <= maxSq && d2 < best && d2 >= minSq) {
-            nearestTarget = candidate;
-            best = d2;
-        }
+    if (rc::GameObject* found = world().findNearestWithTag(tagTargetName, here, minRange, maxRange)) {
+        nearestTarget = found;
+    }
+    // diference is the offset to the last tagged object, the last such a search measures.
+    if (const auto& tagged = world().findAllWithTag(tagTargetName); !tagged.empty()) {
+        diference = tagged.back()->transform().position() - here;
     }
     // nearestTarget survives between calls: with nothing in the band the missile keeps
     // chasing what it last accepted.

@@ -58,7 +58,7 @@ public:
     bool addTarget = false;
     float time = 0;   // elapsed flight time
     float offSet = 0; // radius of the aim jitter, world units
-    std::vector<rc::ObjectRef> enemys;
+    std::vector<rc::ObjectRef> enemys; // the tagged objects as the random mode last found them
     bool activate = false; // latch against a second contact
     rc::Vec3 diference;
     rc::ObjectRef nearestTarget;

@@ -14,6 +14,7 @@
 namespace rc {
 
 class World;
+class TagGrid;
 
 class GameObject : public Entity {
 public:
@@ -67,6 +68,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class TagGrid;
     Component& attach(std::unique_ptr<Component> component, const ComponentClass& componentClass);
 
     template <class T>
@@ -91,6 +93,9 @@ private:
     std::uint32_t rootSlot_ = CreationOrderList::kNotListed;
     std::uint32_t tagSlot_ = CreationOrderList::kNotListed;
     std::uint32_t nameSlot_ = CreationOrderList::kNotListed;
+    // The grid of its tag's objects, while the tag has one (see World::findNearestWithTag).
+    TagGrid* grid_ = nullptr;
+    std::int32_t gridSlot_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

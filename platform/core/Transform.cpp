@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/TagGrid.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@ namespace rc {
 void Transform::markChanged() {
     changed_ = true;
     worldStale_ = true;
+    if (TagGrid* grid = owner_.grid_) {
+        grid->moved(owner_);
+    }
     for (Transform* c : children_) {
         c->markChanged();
     }

@@ -9,23 +9,58 @@ const std::vector<GameObject*> World::ObjectIndex::empty_;
 
 // ---------------------------------------------------------------- index
 
-void World::ObjectIndex::add(const std::string& key, GameObject& o) {
-    map_.try_emplace(key, slot_).first->second.add(o);
+World::ObjectIndex::Key* World::ObjectIndex::find(const std::string& name) const {
+    if (last_ && last_->first == name) {
+        return &last_->second;
+    }
+    auto it = map_.find(name);
+    if (it == map_.end()) {
+        return nullptr;
+    }
+    last_ = const_cast<Map::value_type*>(&*it); // entries are never erased
+    return &last_->second;
 }
 
-void World::ObjectIndex::remove(const std::string& key, GameObject& o) {
+World::ObjectIndex::Key& World::ObjectIndex::key(const std::string& name) {
+    if (Key* k = find(name)) {
+        return *k;
+    }
+    return map_.try_emplace(name, slot_).first->second;
+}
+
+void World::ObjectIndex::add(const std::string& name, GameObject& o) {
+    Key& k = key(name);
+    k.objects.add(o);
+    if (k.grid) {
+        k.grid->add(o);
+    }
+}
+
+void World::ObjectIndex::remove(const std::string& name, GameObject& o) {
     // A key's list is kept when it empties: a list handed out by all() stays valid.
-    map_.find(key)->second.remove(o);
+    Key& k = *find(name);
+    k.objects.remove(o);
+    if (k.grid) {
+        k.grid->remove(o);
+    }
 }
 
-GameObject* World::ObjectIndex::first(const std::string& key) const {
-    auto it = map_.find(key);
-    return it == map_.end() ? nullptr : it->second.front();
+GameObject* World::ObjectIndex::first(const std::string& name) const {
+    const Key* k = find(name);
+    return k ? k->objects.front() : nullptr;
 }
 
-const std::vector<GameObject*>& World::ObjectIndex::all(const std::string& key) const {
-    auto it = map_.find(key);
-    return it == map_.end() ? empty_ : it->second.items();
+const std::vector<GameObject*>& World::ObjectIndex::all(const std::string& name) const {
+    const Key* k = find(name);
+    return k ? k->objects.items() : empty_;
+}
+
+TagGrid& World::ObjectIndex::grid(const std::string& name) {
+    Key& k = key(name);
+    if (!k.grid) {
+        k.grid = std::make_unique<TagGrid>(k.objects.items());
+    }
+    return *k.grid;
 }
 
 // ---------------------------------------------------------------- world
@@ -904,6 +939,10 @@ void World::flushDestruction() {
 GameObject* World::findWithTag(const std::string& tag) const { return tags_.first(tag); }
 const std::vector<GameObject*>& World::findAllWithTag(const std::string& tag) const { return tags_.all(tag); }
 GameObject* World::find(const std::string& name) const { return names_.first(name); }
+
+GameObject* World::findNearestWithTag(const std::string& tag, Vec3 point, float minDistance, float maxDistance) {
+    return tags_.grid(tag).nearest(point, minDistance * minDistance, maxDistance * maxDistance);
+}
 
 GameObject* World::findPath(std::string_view path) const {
     std::size_t slash = path.find('/');

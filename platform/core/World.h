@@ -21,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TagGrid.h"
 #include "platform/core/Template.h"
 #include "platform/core/Trace.h"
 
@@ -142,6 +143,11 @@ public:
     GameObject* findWithTag(const std::string& tag) const;
     const std::vector<GameObject*>& findAllWithTag(const std::string& tag) const;
     GameObject* find(const std::string& name) const;
+    // The active object with the tag nearest to point whose distance lies in [minDistance,
+    // maxDistance] (squared distances compared, both bounds inclusive); of equally near ones
+    // the first created. Null when none. A tag asked for this way gets a spatial index of its
+    // objects, so the answer costs about the same however many objects carry the tag.
+    GameObject* findNearestWithTag(const std::string& tag, Vec3 point, float minDistance, float maxDistance);
     // "Root/Child/Grandchild" by names, inactive objects included.
     GameObject* findPath(std::string_view path) const;
     const std::vector<GameObject*>& roots() const { return roots_.items(); }
@@ -201,7 +207,8 @@ public:
     std::size_t delayedCallCount() const { return delayed_.size(); }
 
 private:
-    // Active objects by a key (their tag or their name), each key's in creation order.
+    // Active objects by a key (their tag or their name), each key's in creation order, and on
+    // a grid once grid() was asked for that key.
     class ObjectIndex {
     public:
         explicit ObjectIndex(CreationOrderList::Slot slot) : slot_(slot) {}
@@ -209,10 +216,22 @@ private:
         void remove(const std::string& key, GameObject& o);
         GameObject* first(const std::string& key) const;
         const std::vector<GameObject*>& all(const std::string& key) const;
+        TagGrid& grid(const std::string& key);
 
     private:
+        struct Key {
+            explicit Key(CreationOrderList::Slot slot) : objects(slot) {}
+            CreationOrderList objects;
+            std::unique_ptr<TagGrid> grid;
+        };
+        using Map = std::unordered_map<std::string, Key>;
+        // The same key is asked for over and over (every missile, every step): the last one
+        // found is compared before the key is hashed.
+        Key* find(const std::string& name) const;
+        Key& key(const std::string& name);
         CreationOrderList::Slot slot_;
-        std::unordered_map<std::string, CreationOrderList> map_;
+        Map map_;
+        mutable Map::value_type* last_ = nullptr;
         static const std::vector<GameObject*> empty_;
     };
 

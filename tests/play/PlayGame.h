@@ -8,7 +8,10 @@
 #include "app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "game/state/SharedState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/ComponentIndex.h"
+#include "platform/packages/EnemyAI.h"
 #include "platform/packages/ThirdPersonController.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
@@ -194,6 +197,42 @@ public:
         return true;
     }
 
+    // The nearest living, woken enemy character to a point; null when there is none.
+    rc::EnemyAI* nearestEnemy(rc::Vec3 from) {
+        rc::EnemyAI* best = nullptr;
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead && e->gameObject().activeInHierarchy() &&
+                (!best || rc::distance(e->transform().position(), from) <
+                              rc::distance(best->transform().position(), from))) {
+                best = e;
+            }
+        }
+        return best;
+    }
+
+    // What the enemy characters of the mission have lost so far: every kill counts a full
+    // health of 1000, the living the health they lost. It grows with every hit.
+    float enemyLosses() {
+        float lost = 1000.0f * static_cast<float>(EnemyShared::kill);
+        for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world())) {
+            if (!e->isDead) {
+                lost += static_cast<float>(e->maxHealth) - e->currentHealth;
+            }
+        }
+        return lost;
+    }
+
+    // The root objects of this name, in creation order: the shots of a kind in flight, say.
+    std::vector<rc::GameObject*> rootsNamed(const std::string& name) {
+        std::vector<rc::GameObject*> out;
+        for (rc::GameObject* root : world().roots()) {
+            if (root->name() == name) {
+                out.push_back(root);
+            }
+        }
+        return out;
+    }
+
     // The robot in play (the active object tagged "Player").
     rc::GameObject* robot() { return world().findWithTag("Player"); }
 
@@ -360,13 +399,9 @@ public:
     // steering at the target. Whether it got there.
     bool ram(Ram way, rc::Vec3 from, const std::function<rc::Vec3()>& target, double maxSeconds) {
         switch (way) {
-        case Ram::Robot: {
+        case Ram::Robot:
             placeRobot(from, target());
-            // Through the target at full speed, towards a point beyond it.
-            const rc::Vec3 on = flat(target() - from).normalized() * 3;
-            return click("HUD/Sprint_Btn") &&
-                   runAt([&] { return target() + on; }, maxSeconds, 0.3f);
-        }
+            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";

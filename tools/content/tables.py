@@ -98,7 +98,7 @@ LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, 
 # Missiles and shots never touch the volumes that only the player sets off, so they do not
 # explode on an invisible trigger, nor the player's own forms, which outrun the missiles they
 # fire (a bike at full speed, a UFO flying over its dropping air-to-air missile). The enemies'
-# missiles and shots ("E_Missile") pass the player's volumes, their own side and each other
+# missiles and shots (layer "EnemyMissile") pass the player's volumes, their own side and each other
 # (a salvo's missiles close in on one target) on their way to the player.
 SEPARATE_LAYERS = [["Missile", "Zone"], ["Missile", "Player"], ["EnemyMissile", "Zone"],
                    ["EnemyMissile", "Enemy"], ["EnemyMissile", "EnemyMissile"]]

@@ -59,7 +59,7 @@ TEST_F(Targeting, NearestBandIsInclusiveAndKeepsTheFirstOfEquals) {
         rc::GameObject* want =
             c.expected < 0 ? nullptr : targets[static_cast<std::size_t>(c.expected)];
         EXPECT_EQ(m.SelectedTarget.get(), want) << c.what;
-        EXPECT_EQ(m.enemys.size(), c.distances.size()) << c.what;
+        EXPECT_EQ(m.diference, (Vec3{0, 0, c.distances.back()})) << c.what << ": the last measured";
     }
 }
 

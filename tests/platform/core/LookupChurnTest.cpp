@@ -1,13 +1,16 @@
 // The world's lookups and world poses under a long run of random changes (activation, tags,
 // names, reparenting, moves, destruction), checked after each change against a plain search
-// of every object: the indexes keep creation order through holes and late arrivals, and a
-// kept world pose is the one the parent chain gives.
+// of every object: the indexes keep creation order through holes and late arrivals, a kept
+// world pose is the one the parent chain gives, and the nearest object with a tag is the one
+// a search of every tagged object in creation order finds.
 
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,88 @@ TEST(LookupChurn, IndexesAndPosesMatchAPlainSearchThroughThousandsOfChanges) {
         expectLookupsMatchASearch(world, step);
         if (HasFatalFailure()) {
             return;
+        }
+    }
+}
+
+// What a search of every tagged object in creation order finds: the first of the nearest in
+// the band, distances compared squared.
+GameObject* nearestBySearch(const World& world, const std::string& tag, Vec3 point, float minD,
+                            float maxD) {
+    const float minSq = minD * minD, maxSq = maxD * maxD;
+    float best = std::numeric_limits<float>::infinity();
+    GameObject* found = nullptr;
+    for (GameObject* o : world.findAllWithTag(tag)) {
+        const float d2 = (o->transform().position() - point).sqrMagnitude();
+        if (d2 <= maxSq && d2 < best && d2 >= minSq) {
+            found = o;
+            best = d2;
+        }
+    }
+    return found;
+}
+
+TEST(LookupChurn, NearestWithTagIsTheFirstOfTheNearestInTheBand) {
+    World world;
+    Random random(5);
+    std::vector<GameObject*> movers;
+    auto spot = [&](float spread) {
+        // On a lattice now and then, so that equal distances and border positions come up.
+        if (random.range(0, 3) == 0) {
+            return Vec3{std::round(random.range(-spread, spread)), 0,
+                        std::round(random.range(-spread, spread))};
+        }
+        return Vec3{random.range(-spread, spread), random.range(-2.0f, 2.0f),
+                    random.range(-spread, spread)};
+    };
+    const Vec3 offGrid[] = {{1e7f, 0, 0},
+                            {std::numeric_limits<float>::infinity(), 0, 0},
+                            {std::numeric_limits<float>::quiet_NaN(), 0, 0}};
+    GameObject& carrier = world.createObject("carrier"); // moves its tagged children along
+    for (int step = 0; step < 4000; ++step) {
+        const int what = random.range(0, 10);
+        if (what < 3 || movers.size() < 8) {
+            Transform* parent = random.range(0, 5) == 0 ? &carrier.transform() : nullptr;
+            GameObject& o = world.createObject("t", parent);
+            o.setTag(random.range(0, 4) ? "Enemy" : "Untagged");
+            o.transform().setPosition(random.range(0, 40) ? spot(step < 2000 ? 60.0f : 600.0f)
+                                                          : offGrid[random.range(0, 3)]);
+            movers.push_back(&o);
+        } else {
+            GameObject* o = movers[static_cast<std::size_t>(random.range(0, static_cast<int>(movers.size())))];
+            switch (what) {
+            case 3:
+                o->transform().translate({random.range(-3.0f, 3.0f), 0, random.range(-3.0f, 3.0f)}, Space::World);
+                break;
+            case 4:
+                o->setActive(!o->activeSelf());
+                break;
+            case 5:
+                o->setTag(o->tag() == "Enemy" ? "Untagged" : "Enemy");
+                break;
+            case 6:
+                carrier.transform().translate({random.range(-20.0f, 20.0f), 0, 0}, Space::World);
+                break;
+            case 7:
+                if (movers.size() > 8 && o != &carrier) {
+                    std::erase(movers, o);
+                    world.destroy(*o);
+                    world.advance(0);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        // A few questions from here and there, with bands of every kind.
+        for (int q = 0; q < 3; ++q) {
+            const Vec3 point = random.range(0, 30) ? spot(step < 2000 ? 90.0f : 900.0f)
+                                                   : offGrid[random.range(0, 3)];
+            const float minD = random.range(0, 3) ? 0.0f : random.range(0.0f, 20.0f);
+            const float maxD = random.range(0, 4) ? random.range(1.0f, 200.0f) : 1e9f;
+            ASSERT_EQ(world.findNearestWithTag("Enemy", point, minD, maxD),
+                      nearestBySearch(world, "Enemy", point, minD, maxD))
+                << "change " << step << ", question " << q;
         }
     }
 }
