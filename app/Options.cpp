@@ -33,15 +33,23 @@ template <class T> CLI::Validator numberFrom(T lo, T hi, const std::string& what
             bool ok = !text.empty() && ec == std::errc() && ptr == end && v >= lo && v <= hi;
             return ok ? std::string() : "'" + text + "' is not " + words;
         },
-        "NUMBER", what);
+        "", what);
 }
 
 } // namespace
 
+std::string versionName() {
+    return std::string("robot-city ") + ROBOT_CITY_VERSION;
+}
+
+std::string versionText() {
+    return versionName() + "\nbuilt with " + ROBOT_CITY_LIBRARIES + ", CLI11 " + CLI11_VERSION;
+}
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOptions& options,
                                     std::ostream& out, std::ostream& err) {
     CLI::App app{"robot-city: a transforming robot fights through city missions.", "robot-city"};
-    app.set_version_flag("-v,--version", std::string("robot-city ") + ROBOT_CITY_VERSION);
+    app.set_version_flag("-v,--version", versionText());
     app.add_flag("--headless", options.headless,
                  "Run without a window: fixed frames, seeded randomness, optional script");
     app.add_option("--scene", options.scene, "Start in this scene instead of the launch scene");
@@ -88,8 +96,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             },
             "WxH", "size"));
     app.add_option("--screenshot", options.screenshot,
-                   "Play --seconds of game (or the --script) at 60 frames a second from a fresh "
-                   "game, write the last frame to this PNG file and exit");
+                   "Play --seconds of game (or the --script; with neither, until a second after "
+                   "the first screen that waits for the player) at 60 frames a second from a "
+                   "fresh game, write the last frame to this PNG file and exit");
 
     try {
         app.parse(argc, argv);

@@ -37,6 +37,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitExpectationFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// "robot-city 0.1.0".
+std::string versionName();
+// What --version prints: the version, then the libraries this build was made with.
+std::string versionText();
+
 // Parses the arguments into options. Returns an exit code when the program should stop
 // at once: 0 after --help or --version (printed to out), 2 after a bad flag or value (a
 // message on err). Returns nothing when the run should go on.

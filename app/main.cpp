@@ -24,7 +24,7 @@ std::string logHeader(int argc, char** argv) {
     const std::time_t now = std::time(nullptr);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    std::string header = std::string("robot-city ") + ROBOT_CITY_VERSION + ", " + when + ":";
+    std::string header = rc::versionName() + ", " + when + ":";
     for (int i = 0; i < argc; ++i) {
         header += std::string(" ") + argv[i];
     }
@@ -33,7 +33,10 @@ std::string logHeader(int argc, char** argv) {
 
 rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     rc::WindowConfig config;
-    config.fullscreen = options.fullscreen && !options.windowed;
+    // Neither flag: as the player's settings say.
+    if (options.fullscreen || options.windowed) {
+        config.fullscreen = options.fullscreen;
+    }
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
@@ -110,6 +113,10 @@ int runWindowed(const rc::RunOptions& options, rc::RunLog& log) {
         window->setBeforeAdvance([&autopilot] { autopilot->beforeFrame(); });
     }
     window->run(options.secondsGiven ? options.seconds : 0);
+    // The game's last save; values it could not save are named where the player sees them.
+    if (std::string unsaved = engine->prefs().finish(); !unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
     if (autopilot) {
         std::cout << autopilot->summary() << "\n";
     }

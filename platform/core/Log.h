@@ -34,7 +34,7 @@ public:
     // Every line logged so far, and each from now on as it comes, is written to file as well
     // (null: none).
     void setFile(std::FILE* file);
-    // A line as the log writes it ("error: " before an error's text), flushed.
+    // A line as the log writes it ("warning: " or "error: " before the text), flushed.
     static void print(std::FILE* to, const LogLine& line);
     const std::vector<LogLine>& lines() const { return lines_; }
     bool contains(const std::string& text) const;

@@ -86,8 +86,11 @@ void MeleeManager::attack() {
         if (d > 1e-4f && dot(to / d, forward) < minCos) {
             continue;
         }
-        enemy->setCurrentHealth(enemy->currentHealth - damage);
+        enemy->takeDamage(damage, gameObject().name());
         ++lastHits_;
+    }
+    if (AudioSource* sound = blowSound.get(); sound && lastHits_ > 0) {
+        sound->play();
     }
 }
 

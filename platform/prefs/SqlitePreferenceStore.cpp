@@ -17,27 +17,6 @@ namespace fs = std::filesystem;
 
 namespace rc {
 
-namespace {
-
-// Moves the stamp on in a transaction of its own.
-constexpr const char* kStampOnly = "BEGIN IMMEDIATE; UPDATE store SET generation = generation + 1; "
-                                   "COMMIT";
-
-// Folds the store's whole log into the file and starts a new log, at a moment when no frame is
-// played (start-up, a scene load): the fold copies pages and syncs both files, and the first
-// write to a new log syncs its header, milliseconds each. The game's writes in between are plain
-// appends to the log, which wait for nothing. Nothing is lost when the fold cannot finish (a full
-// disk): the log keeps every write until the next one.
-void foldAndStartOver(sqlite3* db) {
-    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, kStampOnly, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-}
-
-} // namespace
-
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
 
@@ -63,24 +42,26 @@ namespace {
 
 constexpr std::int32_t kApplicationId = 0x52437479; // "RCty"
 constexpr int kFormat = 1;
-// Far beyond what a store of integers, or the log of one scene's writes, grows to.
+// Far beyond what a store of integers grows to.
 constexpr std::size_t kMaxStoreBytes = 64u << 20;
-constexpr std::size_t kMaxLogBytes = 256u << 20;
+// A log is checked in memory up to this length (some 30,000 writes in one scene); a longer one
+// is left to SQLite, which applies it unchecked, as it would any log.
+constexpr std::size_t kMaxCheckedLogBytes = 256u << 20;
 
+// Every transaction of the game's moves the stamp on.
+constexpr const char* kMoveStamp = "UPDATE store SET generation = generation + 1";
 // Makes a store of the game's in an empty database, or completes one saved before stores had a
-// stamp. Like every transaction of the game's, it moves the stamp on.
+// stamp.
 const std::string kMakeStore =
     "CREATE TABLE IF NOT EXISTS preferences ("
     "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS store (id INTEGER NOT NULL, generation INTEGER NOT NULL);"
     "INSERT INTO store SELECT random(), 0 WHERE NOT EXISTS (SELECT 1 FROM store);"
     "PRAGMA application_id = " +
-    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kFormat) +
-    ";"
-    "UPDATE store SET generation = generation + 1;";
+    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kFormat) + ";" +
+    kMoveStamp + ";";
 constexpr const char* kUpsert = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kMoveStamp = "UPDATE store SET generation = generation + 1";
 constexpr const char* kSelectAll = "SELECT key, value FROM preferences";
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
@@ -223,6 +204,20 @@ int stepOnce(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Folds the store's whole log into the file and starts a new log, at a moment when no frame is
+// played (start-up, a scene load): the fold copies pages and syncs both files, and the first
+// write to a new log syncs its header, milliseconds each. The game's writes in between are plain
+// appends to the log, which wait for nothing. Nothing is lost when the fold cannot finish (a full
+// disk): the log keeps every write until the next one.
+void foldAndStartOver(sqlite3* db) {
+    const std::string stampOnly = std::string("BEGIN IMMEDIATE;") + kMoveStamp + ";COMMIT";
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, stampOnly.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 int readAll(sqlite3_stmt* select, PreferenceLoad& out) {
@@ -521,9 +516,10 @@ Found look(const fs::path& file) {
     const fs::path shm = withSuffix(file, "-shm");
     const fs::path journal = withSuffix(file, "-journal");
     if (present(wal)) {
+        const bool unchecked = regular(wal) && fs::file_size(wal, ec) > kMaxCheckedLogBytes;
         std::string bytes;
-        std::string mismatch = readWholeFile(wal, kMaxLogBytes, bytes);
-        if (mismatch.empty() && f.damage.empty()) {
+        std::string mismatch = unchecked ? "" : readWholeFile(wal, kMaxCheckedLogBytes, bytes);
+        if (!unchecked && mismatch.empty() && f.damage.empty()) {
             mismatch = storefile::logMismatch(f.bytes, bytes);
         }
         if (mismatch.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/prefs/DataDirectoryLock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -155,6 +157,20 @@ TEST(CommandLine, HelpAndVersion) {
     Result version = runRobotCity({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_THAT(version.out, ::testing::StartsWith("robot-city 0."));
+    for (const char* library : {"Bullet 3.", "Recast/Detour 1.", "SQLite 3.", "CLI11 "}) {
+        EXPECT_THAT(version.out, HasSubstr(library));
+    }
+
+    // The manual page says what every flag of --help does.
+    std::string manual = slurp(std::string(std::getenv("RC_SOURCE_DIR")) + "/dist/robot-city.6");
+    for (std::size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-")) {
+        manual.replace(at, 2, "-");
+    }
+    const std::regex flag("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), flag);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_THAT(manual, HasSubstr(it->str())) << "the manual page misses " << it->str();
+    }
 }
 
 TEST(CommandLine, ScriptExitCodesReachTheShell) {
@@ -459,4 +475,31 @@ TEST(CommandLine, OutputsNeverReplaceTheGamesOwnFiles) {
     EXPECT_EQ(runRobotCity(free).code, 0);
     unsetenv("ROBOT_CITY_ASSETS");
     fs::remove_all(root);
+}
+
+// One game per data directory: a second one names the process that holds it and stops, unless
+// it only reads the saves.
+TEST(CommandLine, ASecondGameOnTheSameSavesStopsOrOnlyReads) {
+    namespace fs = std::filesystem;
+    const fs::path data = ::testing::TempDir() + "rc_cli_lock_" + std::to_string(getpid());
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::string error;
+    auto held = rc::DataDirectoryLock::acquire(data, error);
+    ASSERT_TRUE(held && held->locked()) << error;
+
+    Result second = runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"});
+    EXPECT_EQ(second.code, 2);
+    EXPECT_THAT(second.err, HasSubstr("is in use by robot-city, process " + std::to_string(getpid())));
+    EXPECT_THAT(second.err, HasSubstr("--read-only"));
+
+    Result reader = runRobotCity(
+        {"--headless", "--data-dir", data.string(), "--seconds", "0.1", "--read-only"});
+    EXPECT_EQ(reader.code, 0) << reader.err;
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a run that only reads writes nothing";
+
+    held.reset();
+    EXPECT_EQ(runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"}).code, 0);
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    fs::remove_all(data);
 }

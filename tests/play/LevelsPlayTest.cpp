@@ -30,6 +30,18 @@ std::string livingSoldiers(play::PlayGame& game) {
            ")";
 }
 
+// What hurt the robot, blow by blow, for a failure's message.
+std::string hurts(const play::PlayGame& game) {
+    std::string out = "hurt by:";
+    for (const rc::TraceEvent& e : game.events()) {
+        if (e.kind == "hurt" && e.text("object").rfind("Robo_", 0) == 0) {
+            out +=
+                " " + e.text("by") + " " + e.text("amount") + " at " + std::to_string(e.t) + " s;";
+        }
+    }
+    return out;
+}
+
 struct Level {
     int number;
     int kills; // the level's kill target
@@ -78,7 +90,8 @@ TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
             180);
         ASSERT_TRUE(won) << "neither won nor lost after 3 minutes, at " << EnemyShared::kill
                          << " kills; " << livingSoldiers(game);
-        ASSERT_TRUE(game.shown("HUD/Complete")) << "lost at " << EnemyShared::kill << " kills";
+        ASSERT_TRUE(game.shown("HUD/Complete"))
+            << "lost at " << EnemyShared::kill << " kills; " << hurts(game);
         const int kills = EnemyShared::kill;
         EXPECT_GE(kills, level.kills);
         EXPECT_EQ(game.engine().prefs().getInt("Level" + std::to_string(level.number), 0), 1);

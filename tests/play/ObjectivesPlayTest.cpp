@@ -36,7 +36,32 @@ TEST(Objectives, DoingALevelsObjectiveReleasesItsSecondGroup) {
             ASSERT_TRUE(game.click("HUD/Teleport_Btn"));
         }
         // The teleporter takes its markers off a moment after it has sent the robot on.
-        EXPECT_TRUE(game.runUntil([&] { return game.shown(second); }, 5)) << "the second group is out";
+        EXPECT_TRUE(game.runUntil([&] { return game.shown(second); }, 5))
+            << "the second group is out";
+    }
+}
+
+// The block ahead of the start wakes its soldiers when the robot walks in, and only the robot:
+// riding through on the bike wakes nobody.
+TEST(Objectives, TheAreaAheadWakesItsSoldiersForTheRobotOnFoot) {
+    for (const bool onBike : {false, true}) {
+        SCOPED_TRACE(onBike ? "on the bike" : "on foot");
+        play::PlayGame game(1);
+        ASSERT_TRUE(game);
+        const rc::Vec3 area = game.find("Level1/AreaTrigger")->transform().position();
+        ASSERT_FALSE(game.shown("Level1/AreaEnemies"));
+        if (onBike) {
+            ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Bike_Btn"));
+            game.run(2.3);
+            ASSERT_TRUE(game.stick("BikeStick", 0, 0.6f)); // north, through the area
+            rc::GameObject* bike = game.world().find("Titan_Bike");
+            ASSERT_TRUE(
+                game.runUntil([&] { return bike->transform().position().z > area.z + 5; }, 10));
+        } else {
+            ASSERT_TRUE(game.walkTo(area, 30, 0.5f));
+        }
+        game.run(0.1);
+        EXPECT_EQ(game.shown("Level1/AreaEnemies"), !onBike);
     }
 }
 
