@@ -85,12 +85,13 @@ TEST(EnemiesPlay, MissileKillsCountOnceAndPayTheirRewardAndTheFirstDropsABonus) 
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), before + 100);
 }
 
-// Soldiers punched down count as kills like any other, and pay nothing.
+// Soldiers punched down count as kills like any other, and pay nothing. (On the first level,
+// whose soldiers a robot walking in among them outlasts.)
 TEST(EnemiesPlay, MeleeKillsCountAndPayNoReward) {
-    PlayGame game(2);
+    PlayGame game(1);
     ASSERT_TRUE(game);
     const int coins = game.engine().prefs().getInt("Score", 0);
-    rc::GameObject* soldier = game.find("Level2/Enemies/Soldier2");
+    rc::GameObject* soldier = game.find("Level1/Enemies/Soldier2");
     ASSERT_NE(soldier, nullptr);
     auto* enemy = soldier->getComponent<rc::EnemyAI>();
     ASSERT_TRUE(game.walkTo(soldier->transform().position(), 4, 1.2f));
