@@ -501,8 +501,15 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.settingsDirty_ = true;
     impl_->membershipChanged = true;
     impl_->bodies.push_back(std::move(b));
-    // The colliders below it may belong to it now.
-    std::vector<GameObject*> stack{&body.gameObject()};
+    resolveBelow(body.gameObject()); // the colliders below it may belong to it now
+}
+
+void PhysicsWorld::onReparented(GameObject& object) {
+    resolveBelow(object);
+}
+
+void PhysicsWorld::resolveBelow(GameObject& top) {
+    std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -902,10 +909,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 void PhysicsWorld::sync(float dt, bool forStep) {
     Impl& im = *impl_;
     im.membershipChanged = false;
-    // What to look at: the colliders that joined, whose body came or went, whose object moved
-    // or changed layer, that follow a body the last step moved, that moved since the last step
-    // (for their velocity), or whose configured fields code changed. All in list order, as a
-    // visit of every collider would meet them.
+    // What to look at: the colliders that joined, whose body came or went (or whose object got
+    // another parent), whose object moved or changed layer, that follow a body the last step
+    // moved, that moved since the last step (for their velocity), or whose configured fields
+    // code changed (the one thing read of every collider). All in list order, as a visit of
+    // every collider would meet them.
     for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
         if (GameObject* o = ref.get()) {
             for (const auto& c : o->components()) {
@@ -931,7 +939,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
     for (auto& sp : im.colliders) {
         ColliderState& s = *sp;
-        if (s.dirtySlot < 0 && (shapeKeyOf(s) != s.key || s.collider->gameObject().layer() != s.layer)) {
+        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
             enlist(im.dirty, &ColliderState::dirtySlot, s);
         }
     }
@@ -958,7 +966,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         ColliderState& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.gameObject().transform();
-        if (s.fresh || s.changed || s.resolve) {
+        if (s.fresh || s.resolve) {
             s.resolve = false;
             Rigidbody* rb = c.attachedRigidbody();
             setAttached(s, rb && rb->state_ ? rb : nullptr);
