@@ -110,27 +110,45 @@ MeshData buildMesh(MeshShape shape, float capsuleHeight) {
     return d;
 }
 
-GpuMesh MeshCache::upload(const MeshData& data) {
+GpuMesh uploadMesh(const std::vector<float>& vertices, const std::vector<unsigned>& indices,
+                   std::initializer_list<int> attributeSizes) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
+    int stride = 0;
+    for (int size : attributeSizes) {
+        stride += size;
+    }
+    GLuint attribute = 0;
+    std::size_t at = 0;
+    for (int size : attributeSizes) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute++, size, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(static_cast<std::size_t>(stride) * sizeof(float)),
+                              reinterpret_cast<const void*>(at * sizeof(float)));
+        at += static_cast<std::size_t>(size);
+    }
     glBindVertexArray(0);
-    m.indexCount = static_cast<int>(data.indices.size());
+    m.indexCount = static_cast<int>(indices.size());
     return m;
+}
+
+void deleteMesh(GpuMesh& m) {
+    if (m.vao != 0) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = {};
+    }
 }
 
 const GpuMesh& MeshCache::get(MeshShape shape, float capsuleHeight) {
@@ -141,7 +159,8 @@ const GpuMesh& MeshCache::get(MeshShape shape, float capsuleHeight) {
     auto it = meshes_.find(key);
     if (it == meshes_.end()) {
         float h = static_cast<float>(key % 1000) / 10.0f;
-        it = meshes_.emplace(key, upload(buildMesh(shape, h))).first;
+        MeshData d = buildMesh(shape, h);
+        it = meshes_.emplace(key, uploadMesh(d.vertices, d.indices, {3, 3})).first;
     }
     return it->second;
 }
@@ -154,23 +173,16 @@ const GpuMesh& MeshCache::quad() {
         vertex(d, {1, 1, 0}, Vec3::back());
         vertex(d, {-1, 1, 0}, Vec3::back());
         d.indices = {0, 1, 2, 0, 2, 3};
-        quad_ = upload(d);
+        quad_ = uploadMesh(d.vertices, d.indices, {3, 3});
     }
     return quad_;
 }
 
 MeshCache::~MeshCache() {
-    auto free = [](GpuMesh& m) {
-        if (m.vao != 0) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
-        }
-    };
     for (auto& [key, m] : meshes_) {
-        free(m);
+        deleteMesh(m);
     }
-    free(quad_);
+    deleteMesh(quad_);
 }
 
 } // namespace rc

@@ -5,6 +5,7 @@
 
 #include "platform/ui/MeshRenderer.h"
 
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct GpuMesh {
     int indexCount = 0;
 };
 
+// Uploads interleaved float vertices, whose attributes 0, 1, ... are attributeSizes floats
+// each, and their triangles.
+GpuMesh uploadMesh(const std::vector<float>& vertices, const std::vector<unsigned>& indices,
+                   std::initializer_list<int> attributeSizes);
+void deleteMesh(GpuMesh& mesh);
+
 class MeshCache {
 public:
     MeshCache() = default;
@@ -36,7 +43,6 @@ public:
     const GpuMesh& quad();
 
 private:
-    static GpuMesh upload(const MeshData& data);
     std::map<int, GpuMesh> meshes_;
     GpuMesh quad_;
 };

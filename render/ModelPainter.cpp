@@ -1,6 +1,7 @@
 #include "render/ModelPainter.h"
 
 #include "render/GlProgram.h"
+#include "render/MeshCache.h"
 #include "render/Renderer.h"
 #include "render/SceneLight.h"
 #include "render/ShadowPass.h"
@@ -87,10 +88,8 @@ ModelPainter::ModelPainter(std::filesystem::path modelsFolder, ModelLibrary::Rep
     : library_(std::move(modelsFolder), report), scene_(library_), report_(std::move(report)) {}
 
 ModelPainter::~ModelPainter() {
-    for (auto& [model, g] : gpu_) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+    for (auto& [model, mesh] : gpu_) {
+        deleteMesh(mesh);
     }
     if (instanceTexture_ != 0) {
         glDeleteTextures(1, &instanceTexture_);
@@ -116,32 +115,13 @@ bool ModelPainter::init(std::string& error) {
     return true;
 }
 
-const ModelPainter::Gpu& ModelPainter::gpuOf(const ModelData& model) {
+const GpuMesh& ModelPainter::gpuOf(const ModelData& model) {
     auto [it, added] = gpu_.try_emplace(&model);
-    Gpu& g = it->second;
     if (added) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(float)),
-                     model.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(unsigned)),
-                     model.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(kModelVertexFloats * sizeof(float));
         // position, normal, colour, then paint, glow and part together.
-        const int sizes[4] = {3, 3, 3, 3};
-        for (int a = 0, at = 0; a < 4; at += sizes[a], ++a) {
-            glEnableVertexAttribArray(static_cast<GLuint>(a));
-            glVertexAttribPointer(static_cast<GLuint>(a), sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(static_cast<std::size_t>(at) * sizeof(float)));
-        }
-        glBindVertexArray(0);
-        g.indexCount = static_cast<int>(model.indices.size());
+        it->second = uploadMesh(model.vertices, model.indices, {3, 3, 3, 3});
     }
-    return g;
+    return it->second;
 }
 
 void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, const Mat4& viewProj,
@@ -155,9 +135,14 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    // Instances of one model side by side: one draw each.
-    std::stable_sort(order.begin(), order.end(),
-                     [&all](std::size_t a, std::size_t b) { return all[a].model < all[b].model; });
+    // Instances of one model side by side: one draw each. Small models first: the people and
+    // props in front are drawn before the buildings, streets and ground they hide, whose
+    // hidden pixels the depth test then skips (the software renderer pays for every one shaded).
+    std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) {
+        const ModelData* ma = all[a].model;
+        const ModelData* mb = all[b].model;
+        return ma->radius != mb->radius ? ma->radius < mb->radius : ma < mb;
+    });
     std::vector<bool> inView(all.size()), inShadow(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         inView[i] = sphereInFrustum(viewProj, all[i].centre, all[i].radius);
@@ -212,7 +197,7 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
     glUniform1i(uniformLocation(program, "uInstances"), 1);
     const GLint first = uniformLocation(program, "uFirst"), parts = uniformLocation(program, "uParts");
     for (const Batch& b : batches_[pass]) {
-        const Gpu& g = gpuOf(*b.model);
+        const GpuMesh& g = gpuOf(*b.model);
         glUniform1i(first, b.firstTexel);
         glUniform1i(parts, static_cast<GLint>(b.model->nodes.size()));
         glBindVertexArray(g.vao);

@@ -6,6 +6,7 @@
 // fogged like the rest of the scene (SceneLight.h, ShadowPass.h).
 
 #include "render/Matrix.h"
+#include "render/MeshCache.h"
 #include "render/ModelLibrary.h"
 #include "render/ModelScene.h"
 
@@ -54,10 +55,6 @@ public:
     const std::vector<Drawn>& drawn() const { return drawn_; }
 
 private:
-    struct Gpu {
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
-    };
     struct Batch {
         const ModelData* model;
         int firstTexel;
@@ -65,12 +62,12 @@ private:
     };
     enum Pass { Shadow, Opaque, Faded, kPasses };
 
-    const Gpu& gpuOf(const ModelData& model);
+    const GpuMesh& gpuOf(const ModelData& model);
     int drawBatches(unsigned program, Pass pass);
 
     ModelLibrary library_;
     ModelScene scene_;
-    std::map<const ModelData*, Gpu> gpu_;
+    std::map<const ModelData*, GpuMesh> gpu_;
     unsigned litProgram_ = 0, depthProgram_ = 0;
     unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
     int maxTexels_ = 0;

@@ -55,6 +55,11 @@ void main() {
 )";
 
 // uLook follows ParticleLook: Glow, Puff, Spark, Flake, Star.
+static_assert(static_cast<int>(ParticleLook::Glow) == 0 &&
+              static_cast<int>(ParticleLook::Puff) == 1 &&
+              static_cast<int>(ParticleLook::Spark) == 2 &&
+              static_cast<int>(ParticleLook::Flake) == 3 &&
+              static_cast<int>(ParticleLook::Star) == 4);
 const char* kSpriteFragment = R"(
 uniform int uLook;
 in vec2 vCorner;
@@ -102,8 +107,7 @@ Color mix(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-} // namespace
-
+// What a particle of this system looks like at its present age.
 ParticleSprite spriteOf(const ParticleSystem& system, const Particle& particle) {
     const float life = particle.lifetime > 0 ? clamp01(particle.age / particle.lifetime) : 0;
     const float turn = unitHash(particle.serial);
@@ -112,10 +116,12 @@ ParticleSprite spriteOf(const ParticleSystem& system, const Particle& particle) 
     s.velocity = particle.velocity;
     s.color = mix(system.startColor, system.endColor, life);
     s.size = std::max(0.0f, system.startSize + (system.endSize - system.startSize) * life);
-    // Each turns its own way, up to half a turn a second.
+    // Each turns its own way, up to a quarter turn a second.
     s.spin = turn * 2 * kPi + particle.age * (turn - 0.5f) * kPi;
     return s;
 }
+
+} // namespace
 
 ParticlePainter::~ParticlePainter() {
     if (program_ != 0) {

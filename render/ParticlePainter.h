@@ -29,9 +29,6 @@ struct ParticleSprite {
     float spin = 0; // radians
 };
 
-// What a particle of this system looks like at its present age.
-ParticleSprite spriteOf(const ParticleSystem& system, const Particle& particle);
-
 class ParticlePainter {
 public:
     ParticlePainter() = default;

@@ -42,7 +42,7 @@ public:
     // the process being killed; when it fails none of them was stored.
     [[nodiscard]] virtual PreferenceWrite write(const PreferenceEntries& entries) = 0;
     // Folds the recent writes into the store file, at a moment when a pause costs play nothing
-    // (a scene load). Nothing is lost when it cannot be done.
+    // (a scene load), so that no write in play has to. Nothing is lost when it cannot be done.
     virtual void checkpoint() {}
     // Opened without write access on purpose (the player asked for it): the writes of the run
     // stay in memory, and that is not a failure.

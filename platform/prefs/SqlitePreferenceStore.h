@@ -17,8 +17,8 @@
 // Moved files get timestamped names such as prefs.sqlite.damaged-20261223-061500 (its -wal
 // beside it as prefs.sqlite.damaged-20261223-061500-wal); nothing is overwritten or deleted.
 //
-// Writes are not checkpointed as they go (that would stall the frame that writes): checkpoint()
-// folds the log into the file, at scene loads.
+// A write is an append to the log and waits for nothing: the log is folded into the file, and a
+// new one started, at start-up and when asked (checkpoint(), at scene loads), never mid-play.
 
 #include "platform/prefs/PreferenceStore.h"
 

@@ -2,7 +2,14 @@
 
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/UISystem.h"
 
 #include <gmock/gmock.h>
@@ -82,14 +89,19 @@ struct Pilot : ::testing::Test {
             .handler("home", &Screen::home)
             .handler("Next_Level", &Screen::Next_Level);
         screen = &world.createObject("Screen");
+        screen->addComponent<Canvas>();
         screen->addComponent<Screen>().clicks = &clicks;
     }
 
+    // A button of its own place on the screen, as a finger finds it.
     GameObject& button(const std::string& name, const std::string& handler, HandlerArg arg = {}) {
         GameObject& o = world.createObject(name, &screen->transform());
+        o.addComponent<RectLayout>().offset = {-560.0f + 110.0f * static_cast<float>(buttons++), 0};
+        o.addComponent<Image>();
         o.addComponent<Button>().onClick.push_back({screen, "Screen", handler, arg});
         return o;
     }
+    int buttons = 0;
 
     // Plays until the pilot has clicked `count` times (or 5 s have gone).
     void playUntilClicks(std::size_t count) {
@@ -109,6 +121,20 @@ TEST_F(Pilot, ChoosesTheHighestLevelWhoseLockIsNotShown) {
     button("Level5", "MadClick", 5).getComponent<Button>()->interactable = false;
     playUntilClicks(1);
     EXPECT_THAT(clicks, ElementsAre("level 4"));
+}
+
+// A loading panel over the screen keeps a finger off the buttons under it: the pilot waits
+// for it to go instead of pressing Play again and again.
+TEST_F(Pilot, PressesNothingUnderAPanel) {
+    button("Level1", "MadClick", 1);
+    GameObject& panel = world.createObject("Loading", &screen->transform());
+    panel.addComponent<RectLayout>().size = {1280, 720};
+    panel.addComponent<Image>();
+    playUntilClicks(1);
+    EXPECT_THAT(clicks, ElementsAre());
+    panel.setActive(false);
+    playUntilClicks(1);
+    EXPECT_THAT(clicks, ElementsAre("level 1"));
 }
 
 TEST_F(Pilot, RetriesALostLevelOnceThenGoesHomeAndReportsEachMission) {
@@ -145,6 +171,39 @@ TEST_F(Pilot, RetriesALostLevelOnceThenGoesHomeAndReportsEachMission) {
     EXPECT_THAT(text, HasSubstr("lost at "));
     EXPECT_THAT(text, HasSubstr("won at "));
     EXPECT_THAT(text, HasSubstr(" MiB, peak "));
+}
+
+// The pilot knows of an enemy only when the screen shows it: the nearest, behind the camera,
+// and the next, hidden behind a building, draw it nowhere; it walks at the one in view, though
+// it is the farthest.
+TEST_F(Pilot, WalksAtTheEnemyInViewNotAtThoseHiddenFromIt) {
+    world.addSystem<PhysicsWorld>(world);
+    world.setBuildList(
+        {{"MainScene", [](World&, std::vector<GameObject*>&, std::string&) { return true; }}});
+    ASSERT_TRUE(world.loadSceneNow("MainScene"));
+    world.createObject("Robot").setTag("Player");
+    GameObject& view = world.createObject("Camera");
+    view.setTag("MainCamera");
+    view.transform().setPosition({0, 2, -5});
+    view.addComponent<Camera>();
+    GameObject& stick = world.createObject("MoveStick");
+    stick.setTag("JoyStick1");
+    Joystick& move = stick.addComponent<Joystick>();
+    GameObject& building = world.createObject("Building");
+    building.transform().setPosition({0, 2, 10});
+    building.addComponent<BoxCollider>().size = {8, 4, 1};
+    for (const Vec3 at : {Vec3{0, 1, -15}, Vec3{0, 1, 20}, Vec3{20, 1, 25}}) {
+        GameObject& enemy = world.createObject("Enemy");
+        enemy.setTag("Enemy");
+        enemy.transform().setPosition(at);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        pilot.beforeFrame();
+        world.advance(1.0 / 60);
+    }
+    // Towards (20, 25) from the robot: to the right and ahead.
+    EXPECT_NEAR(move.horizontal(), 0.62f, 0.05f);
+    EXPECT_NEAR(move.vertical(), 0.78f, 0.05f);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // and the ad objects that the launch scene keeps for the whole road.
 
 #include "PlayGame.h"
+
 #include "game/ads/AdUnits.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Image.h"
 
@@ -58,7 +60,8 @@ TEST(Flow, FromTheTitleMenuThroughTheShowroomLevelSelectionAndTheCutSceneIntoThe
     EXPECT_TRUE(game.shown("Canvas/Levels/Level2/Lock"));
     ASSERT_TRUE(game.click("Canvas/Levels/Level2"));
     game.run(0.2);
-    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection") << "a locked level ignores the click";
+    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection")
+        << "a locked level ignores the click";
     ASSERT_TRUE(game.click("Canvas/Levels/Level1"));
     ASSERT_TRUE(game.runUntilScene("Loading", 1));
     EXPECT_EQ(game.engine().prefs().getInt("CurrentLevel", 0), 1);
@@ -90,14 +93,16 @@ TEST(Flow, FromTheTitleMenuThroughTheShowroomLevelSelectionAndTheCutSceneIntoThe
     EXPECT_TRUE(game.shown("HUD/Instructions"));
 }
 
-TEST(Flow, TheAdObjectsOfTheLaunchSceneServeEveryLaterSceneUntouchedByTheirCopies) {
+TEST(Flow, TheAdObjectsAndTheMusicOfTheLaunchSceneServeEveryLaterSceneUntouchedByTheirCopies) {
     play::PlayGame game(play::PlayGame::AtLaunch{});
     ASSERT_TRUE(game);
     const rc::ObjectRef ads = game.world().find("AdsManager");
     const rc::ObjectRef banner = game.world().find("BigBannerAd");
-    ASSERT_TRUE(ads && banner);
+    const rc::ObjectRef music = game.world().find("Music");
+    ASSERT_TRUE(ads && banner && music);
     // Scene after scene, each of which brings its own copies of both.
-    const char* road[] = {"MainMenu", "InappScene", "LevelSelection", "Loading", "MainScene", "MainMenu"};
+    const char* road[] = {"MainMenu", "InappScene", "LevelSelection",
+                          "Loading",  "MainScene",  "MainMenu"};
     for (const char* scene : road) {
         SCOPED_TRACE(scene);
         game.run(2);
@@ -107,13 +112,19 @@ TEST(Flow, TheAdObjectsOfTheLaunchSceneServeEveryLaterSceneUntouchedByTheirCopie
         EXPECT_EQ(game.world().find("AdsManager"), ads.get());
         EXPECT_EQ(game.world().findAllWithTag("AdsManager").size(), 1u);
         EXPECT_EQ(game.world().find("BigBannerAd"), banner.get());
+        EXPECT_EQ(game.world().find("Music"), music.get());
     }
     // The units started once, in the launch scene: one start-up of each network and one load
     // of the first network's rewarded video, whose events the survivor still hears.
     EXPECT_EQ(game.count("ad", {{"network", "videoAds"}, {"call", "initialize"}}), 1);
-    EXPECT_EQ(game.count("ad", {{"network", "mobileAds"}, {"unit", "rewardedVideo"}, {"call", "request"}}), 1);
+    EXPECT_EQ(game.count(
+                  "ad", {{"network", "mobileAds"}, {"unit", "rewardedVideo"}, {"call", "request"}}),
+              1);
     EXPECT_EQ(game.count("ad", {{"unit", "rewardedInterstitial"}, {"call", "request"}}), 1);
     EXPECT_EQ(game.count("log", {{"text", "HandleRewardBasedVideoLoaded event received"}}), 1);
+    // The menu music started once and plays on: no copy started it again.
+    EXPECT_EQ(game.count("sound", {{"clip", "menu_music"}}), 1);
+    EXPECT_TRUE(music->getComponent<rc::AudioSource>()->isPlaying());
     // The rewarded video shown in the last scene reports through the survivor.
     ads->getComponent<RewardedVideo>()->ShowRewardedVideo();
     game.run(6);

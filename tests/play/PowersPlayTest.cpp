@@ -3,41 +3,24 @@
 // grabbed and thrown, each used from the HUD and doing what it is for.
 
 #include "PlayGame.h"
-#include "game/state/SharedState.h"
+
 #include "game/world/Bus_Health.h"
-#include "platform/packages/ComponentIndex.h"
 #include "platform/packages/EnemyAI.h"
+#include "platform/physics/ParticleSystem.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-// What the enemies of the mission have lost: a kill counts 1000, the living their lost health.
-float enemyLosses(rc::World& world) {
-    float lost = 1000.0f * static_cast<float>(EnemyShared::kill);
-    for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world)) {
-        if (!e->isDead) {
-            lost += static_cast<float>(e->maxHealth) - e->currentHealth;
-        }
-    }
-    return lost;
-}
-
+// Where the soldier nearest to the robot stands (far away when none is left).
 rc::Vec3 nearestSoldier(play::PlayGame& game) {
-    const rc::Vec3 from = game.robot()->transform().position();
-    rc::Vec3 best{1e9f, 0, 1e9f};
-    for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(game.world())) {
-        if (!e->isDead && e->gameObject().activeInHierarchy() &&
-            rc::distance(e->transform().position(), from) < rc::distance(best, from)) {
-            best = e->transform().position();
-        }
-    }
-    return best;
+    rc::EnemyAI* e = game.nearestEnemy(game.robot()->transform().position());
+    return e ? e->transform().position() : rc::Vec3{1e9f, 0, 1e9f};
 }
 
 bool ready(play::PlayGame& game, const std::string& button) {
@@ -51,7 +34,7 @@ TEST(Powers, TheFireBallOfAnEvenLevelWindsUpFliesAndBurnsASoldierThenRecharges) 
     const std::string button = "HUD/Power1_Btn";
     ASSERT_TRUE(ready(game, button)) << "shown on even levels";
     ASSERT_TRUE(game.face(nearestSoldier(game)));
-    const float before = enemyLosses(game.world());
+    const float before = game.enemyLosses();
     ASSERT_TRUE(game.click(button));
     game.run(0.5);
     EXPECT_EQ(game.world().find("FireBall"), nullptr) << "still winding up";
@@ -59,7 +42,7 @@ TEST(Powers, TheFireBallOfAnEvenLevelWindsUpFliesAndBurnsASoldierThenRecharges) 
     game.run(0.4);
     EXPECT_NE(game.world().find("FireBall"), nullptr) << "launched";
     game.run(3);
-    EXPECT_GT(enemyLosses(game.world()), before) << "a soldier burnt";
+    EXPECT_GT(game.enemyLosses(), before) << "a soldier burnt";
     EXPECT_EQ(game.world().find("FireBall"), nullptr) << "gone 3 s after its launch";
     game.run(1.2);
     EXPECT_TRUE(ready(game, button)) << "recharged 4.95 s after the press";
@@ -86,12 +69,15 @@ TEST(Powers, ThePickupsRevealTheirButtonsAndTheFlameAndTheSpellBurnTheSoldiersAr
         EXPECT_TRUE(ready(game, power.button));
         // Among the soldiers, who have followed the robot.
         ASSERT_TRUE(game.runUntil(
-            [&] { return rc::distance(nearestSoldier(game), game.robot()->transform().position()) < 3; }, 20));
+            [&] {
+                return rc::distance(nearestSoldier(game), game.robot()->transform().position()) < 3;
+            },
+            20));
         ASSERT_TRUE(game.face(nearestSoldier(game)));
-        const float before = enemyLosses(game.world());
+        const float before = game.enemyLosses();
         ASSERT_TRUE(game.click(power.button));
         game.run(2);
-        EXPECT_GT(enemyLosses(game.world()), before);
+        EXPECT_GT(game.enemyLosses(), before);
         EXPECT_FALSE(ready(game, power.button)) << "recharging";
     }
 }
@@ -116,6 +102,13 @@ TEST(Powers, TheSnowSprayPutsTheBurningBusOutAndTheZoneGivesThePunchBack) {
     }
     EXPECT_GE(bus->particleCount, Bus_Health::kFireOutHits) << "the fire is out";
     EXPECT_TRUE(game.shown("BurningBus/BusPoint"));
+    EXPECT_FALSE(game.shown("SnowZone/SnowPoint"));
+    for (const char* flame : {"Fire", "Fire1", "Smoke"}) {
+        EXPECT_FALSE(game.find(std::string("BurningBus/") + flame)
+                         ->getComponent<rc::ParticleSystem>()
+                         ->isPlaying())
+            << flame << " burns on";
+    }
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + Bus_Health::kAward);
     ASSERT_TRUE(game.walkTo({-12, 0, -71.5f}));
     game.run(0.1);

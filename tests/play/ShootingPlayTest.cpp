@@ -2,52 +2,19 @@
 // form and seat: it leaves its muzzle, flies, and hurts the enemies of the first mission.
 
 #include "PlayGame.h"
-#include "game/state/SharedState.h"
-#include "game/player/CarOn.h"
-#include "game/missiles/BaseMissile.h"
-#include "platform/packages/ComponentIndex.h"
+
 #include "platform/packages/EnemyAI.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-// What the enemies of the running mission have lost: each kill counts a full health of 1000,
-// the living count the health they lost.
-float enemyLosses(rc::World& world) {
-    float lost = 1000.0f * static_cast<float>(EnemyShared::kill);
-    for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(world)) {
-        if (!e->isDead) {
-            lost += static_cast<float>(e->maxHealth) - e->currentHealth;
-        }
-    }
-    return lost;
-}
-
-struct Seat {
-    const char* name;
-    std::function<bool(play::PlayGame&)> takeIt; // from the robot at the start, facing the gate
-};
-
-rc::EnemyAI* nearestEnemy(play::PlayGame& game, rc::Vec3 from) {
-    rc::EnemyAI* best = nullptr;
-    for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(game.world())) {
-        if (!e->isDead && e->gameObject().activeInHierarchy() &&
-            (!best || rc::distance(e->transform().position(), from) <
-                          rc::distance(best->transform().position(), from))) {
-            best = e;
-        }
-    }
-    return best;
-}
-
 // On foot, turned to the nearest soldier: the robot's ball shot flies where it faces (and is
 // ready one second after the start).
 bool robotForm(play::PlayGame& game) {
     game.run(1.2);
-    rc::EnemyAI* target = nearestEnemy(game, game.robot()->transform().position());
+    rc::EnemyAI* target = game.nearestEnemy(game.robot()->transform().position());
     return target && game.face(target->transform().position());
 }
 
@@ -77,8 +44,9 @@ bool driveTheCar(play::PlayGame& game) {
     // soldiers onto the street ahead of it, walks back to it with them on its heels, and gets
     // in: they stand before the guns.
     auto soldierClose = [&](float within) {
-        rc::EnemyAI* e = nearestEnemy(game, game.robot()->transform().position());
-        return e && rc::distance(e->transform().position(), game.robot()->transform().position()) < within;
+        rc::EnemyAI* e = game.nearestEnemy(game.robot()->transform().position());
+        return e && rc::distance(e->transform().position(), game.robot()->transform().position()) <
+                        within;
     };
     if (!game.walkTo({-16, 0, -40}) || !game.walkTo({-20, 0, -30}) ||
         !game.runUntil([&] { return soldierClose(4); }, 20) || !game.walkTo({-20, 0, -40.8f})) {
@@ -95,7 +63,7 @@ bool driveTheCar(play::PlayGame& game) {
 struct Shot {
     const char* name;
     bool (*seat)(play::PlayGame&);
-    const char* button; // a HUD button, or "Fire1" for the mouse's fire
+    const char* button;   // a HUD button, or "Fire1" for the mouse's fire
     const char* shotName; // what leaves the muzzle
 };
 
@@ -106,7 +74,8 @@ TEST(Shooting, EveryShotAndMissileOfTheHudFliesAndHurtsTheEnemies) {
         {"robot cluster", robotForm, "HUD/Mobile_Buttons/Cluster_Btn", "ClusterMissile"},
         {"robot Fire1", robotForm, "Fire1", "PlayerMissile"},
         {"turret M1", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile1_Btn", "PlayerMissile"},
-        {"turret M2", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile2_Btn", "RicochetMissile"},
+        {"turret M2", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile2_Btn",
+         "RicochetMissile"},
         {"turret M3", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile3_Btn", "CarrierMissile"},
         {"turret M4", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile4_Btn", "PayloadMissile"},
         {"bike fire", rideTheBike, "HUD/BikeCanvas/BikeControl/BikeFire_Btn", "BikeBall"},
@@ -121,7 +90,7 @@ TEST(Shooting, EveryShotAndMissileOfTheHudFliesAndHurtsTheEnemies) {
         play::PlayGame game;
         ASSERT_TRUE(game);
         ASSERT_TRUE(shot.seat(game));
-        const float before = enemyLosses(game.world());
+        const float before = game.enemyLosses();
         if (std::string(shot.button) == "Fire1") {
             game.press("Fire1");
         } else {
@@ -130,7 +99,7 @@ TEST(Shooting, EveryShotAndMissileOfTheHudFliesAndHurtsTheEnemies) {
         game.run(0.05);
         EXPECT_NE(game.world().find(shot.shotName), nullptr) << "in flight";
         game.run(6);
-        EXPECT_GT(enemyLosses(game.world()), before) << "an enemy was hit";
+        EXPECT_GT(game.enemyLosses(), before) << "an enemy was hit";
     }
 }
 

@@ -1,10 +1,10 @@
-// Wrecking the city, played: blast points, props, traffic cars and the burning bus, each
-// doing what it is there for when the player gets at it the way a player does.
+// Wrecking the city, played: blast points, props and traffic cars, each doing what it is
+// there for when the player gets at it the way a player does (the burning bus is put out in
+// the powers' play test, with the snow spray).
 
 #include "tests/play/PlayGame.h"
 
 #include "game/state/vGameController.h"
-#include "game/world/Bus_Health.h"
 #include "game/world/DestroyProps.h"
 #include "platform/packages/TrafficSpawner.h"
 #include "platform/physics/ParticleSystem.h"
@@ -141,37 +141,6 @@ TEST(WreckingPlay, TrafficCarsShotAreWreckedForTheirAward) {
     }
     EXPECT_TRUE(police) << "no police car wrecked";
     EXPECT_TRUE(other) << "no other car wrecked";
-}
-
-// The snow spray from the snow zone puts the burning bus out: its fires die down and the
-// reward point shows, paying 200 coins once.
-TEST(WreckingPlay, TheBurningBusIsPutOutWithTheSnowSpray) {
-    PlayGame game(1);
-    ASSERT_TRUE(game);
-    rc::GameObject* bus = game.find("BurningBus");
-    rc::GameObject* zone = game.find("SnowZone");
-    ASSERT_TRUE(bus && zone);
-    const auto* fire = bus->getComponent<Bus_Health>();
-    const int coins = game.engine().prefs().getInt("Score", 0);
-    game.placeRobot(zone->transform().position() + rc::Vec3{0, 0, -6},
-                    zone->transform().position());
-    ASSERT_TRUE(game.walkTo(zone->transform().position(), 3, 0.5f));
-    ASSERT_TRUE(game.face(bus->transform().position()));
-    ASSERT_TRUE(game.runUntil([&] { return game.shown("HUD/Mobile_Buttons/Snow_Btn"); }, 1));
-    for (int spray = 0; spray < 30 && !game.shown("BurningBus/BusPoint"); ++spray) {
-        game.click("HUD/Mobile_Buttons/Snow_Btn");
-        game.run(1);
-    }
-    EXPECT_TRUE(game.shown("BurningBus/BusPoint")) << "the fire burns on";
-    EXPECT_FALSE(game.shown("SnowZone/SnowPoint"));
-    for (const char* flame : {"Fire", "Fire1", "Smoke"}) {
-        EXPECT_FALSE(game.find(std::string("BurningBus/") + flame)
-                         ->getComponent<rc::ParticleSystem>()
-                         ->isPlaying())
-            << flame;
-    }
-    EXPECT_GE(fire->particleCount, 240);
-    EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + 200);
 }
 
 } // namespace

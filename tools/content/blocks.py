@@ -54,8 +54,6 @@ def obj(oid, name=None, tag=None, layer=None, active=None, pos=None, rot=None, s
             layer = "Zone"
         elif tag == "Missile":
             layer = "Missile"
-        elif tag == "E_Missile":
-            layer = "EnemyMissile"
     if layer is not None:
         o["layer"] = layer
     if active is not None:
@@ -114,18 +112,10 @@ def model(name, tint=None, offset=None, rotation=None, attach=None, shadows=True
     """The model an object shows (a file of assets/models by name), tinted where it is paint."""
     if not WITH_MESHES:
         return None
-    fields = {"model": name}
-    if tint is not None:
-        fields["tint"] = color(tint)
-    if offset is not None:
-        fields["offset"] = vec(offset)
-    if rotation is not None:
-        fields["rotation"] = vec(rotation)
-    if attach is not None:
-        fields["attachTo"] = attach
-    if not shadows:
-        fields["castShadows"] = False
-    return comp("ModelReference", **fields)
+    given = {"tint": tint and color(tint), "offset": offset and vec(offset),
+             "rotation": rotation and vec(rotation), "attachTo": attach,
+             "castShadows": None if shadows else False}
+    return comp("ModelReference", model=name, **{k: v for k, v in given.items() if v is not None})
 
 
 def xy(x, y):

@@ -88,7 +88,7 @@ def body(name, kit):
         vest = Material("Vest", kit["vest"], rough=0.7)
         torso.add(box((0.36 * b, 0.32, 0.24 * b), 0.05), vest, at=(0, 0.3, 0))
         for dx in (-0.08, 0.08):
-            torso.add(box((0.07, 0.08, 0.05), 0.01), vest, at=(dx * b, 0.18, 0.13 * b))
+            torso.add(box((0.07, 0.08, 0.05)), vest, at=(dx * b, 0.18, 0.13 * b))
     head = root.find("Head")
     head.add(cylinder(0.05, 0.1, 8), SKIN, at=(0, -0.02, 0))
     head.add(sphere(0.115, 10, 6, (0.95, 1.12, 1.0)), SKIN, at=(0, 0.11, 0.0))
@@ -96,17 +96,17 @@ def body(name, kit):
     _hat(head, kit["hat"], kit["hat_colour"])
     for side in ("L", "R"):
         arm = root.find("Arm" + side)
-        arm.add(capsule(0.06 * b, p["upper_arm"] + 0.1), shirt, at=(0, -p["upper_arm"] / 2, 0))
+        arm.add(capsule(0.06 * b, p["upper_arm"] + 0.1, 6), shirt, at=(0, -p["upper_arm"] / 2, 0))
         fore = root.find("Forearm" + side)
-        fore.add(capsule(0.05 * b, p["forearm"] + 0.06), shirt if kit["gun"] else SKIN, at=(0, -p["forearm"] / 2, 0))
+        fore.add(capsule(0.05 * b, p["forearm"] + 0.06, 6), shirt if kit["gun"] else SKIN, at=(0, -p["forearm"] / 2, 0))
         hand = root.find("Hand" + side)
         hand.add(sphere(0.05, 6, 4, (0.9, 1.2, 1.0)), SKIN, at=(0, -0.05, 0))
         leg = root.find("Leg" + side)
-        leg.add(capsule(0.075 * b, p["thigh"] + 0.1), trousers, at=(0, -p["thigh"] / 2, 0))
+        leg.add(capsule(0.075 * b, p["thigh"] + 0.1, 6), trousers, at=(0, -p["thigh"] / 2, 0))
         shin = root.find("Shin" + side)
-        shin.add(capsule(0.06 * b, p["shin"] + 0.06), trousers, at=(0, -p["shin"] / 2, 0))
+        shin.add(capsule(0.06 * b, p["shin"] + 0.06, 6), trousers, at=(0, -p["shin"] / 2, 0))
         foot = root.find("Foot" + side)
-        foot.add(box((0.11 * b, 0.09, 0.25), 0.03), BOOTS, at=(0, -0.035, 0.05))
+        foot.add(box((0.11 * b, 0.09, 0.25)), BOOTS, at=(0, -0.035, 0.05))
     if kit["gun"]:
         _gun(root.find("HandR"), kit["gun"])
     return root, p

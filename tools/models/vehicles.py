@@ -20,12 +20,12 @@ RUST = Material("Rust", (0.35, 0.17, 0.08), rough=0.9)
 OLIVE = Material("Olive", (1, 1, 1), rough=0.7, paint=True)
 
 
-def wheel(name, at, radius=0.33, width=0.24, hub=CHROME):
+def wheel(name, at, radius=0.33, width=0.24, hub=CHROME, segments=12):
+    """A tyre on a hub with a bar across it, so that its turning shows."""
     w = Part(name, at=at)
-    w.add(cylinder(radius, width, 16, "x"), TYRE)
-    w.add(cylinder(radius * 0.6, width + 0.02, 10, "x"), hub)
-    for a in (0, 90):
-        w.add(box((width + 0.03, radius * 1.1, 0.06)), TRIM, rot=(a, 0, 0))
+    w.add(cylinder(radius, width, segments, "x"), TYRE)
+    w.add(cylinder(radius * 0.6, width + 0.02, 8, "x"), hub)
+    w.add(box((width + 0.03, radius * 1.1, 0.06)), TRIM)
     return w
 
 
@@ -209,7 +209,7 @@ def tank_hull():
     for side, sx in (("L", -1), ("R", 1)):
         for k in range(5):
             z = -1.6 + 0.8 * k
-            root.child(wheel("Wheel%d%s" % (k + 1, side), (sx * 1.22, 0.34, z), 0.3, 0.5, hub=OLIVE))
+            root.child(wheel("Wheel%d%s" % (k + 1, side), (sx * 1.22, 0.34, z), 0.3, 0.5, hub=OLIVE, segments=10))
     return root
 
 

@@ -5,6 +5,7 @@
 #include "tests/platform/prefs/PrefsFixture.h"
 
 #include "platform/prefs/DataDirectoryLock.h"
+#include "platform/prefs/StoreFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -76,6 +77,19 @@ void overwritePage(const fs::path& file, std::size_t n, unsigned seed = 3) {
     bytes.replace((n - 1) * kPage, kPage, garbage(kPage, seed));
     writeFile(file, bytes);
 }
+
+// File sets by name and bytes compare whole; a failure names the files, not their bytes.
+using Files = std::map<std::string, std::string>;
+std::string names(const Files& files) {
+    std::string text;
+    for (const auto& [name, bytes] : files) {
+        text += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    }
+    return text.empty() ? "none" : text;
+}
+#define EXPECT_SAME_FILES(found, expected)                                                         \
+    EXPECT_TRUE((found) == (expected))                                                             \
+        << "found " << names(found) << "\nexpected " << names(expected)
 
 // Every file of dir by name, with its bytes ("<dir>" for a directory).
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -358,7 +372,7 @@ TEST(SqliteStore, CompanionsThatDoNotBelongAreSetAsideAndTheStoreOpensAsItWas) {
             for (const std::string& name : c.setAside) {
                 expected[name] = before.at(name);
             }
-            EXPECT_EQ(setAside(dir.path()), expected);
+            EXPECT_SAME_FILES(setAside(dir.path()), expected);
             if (c.setAside.empty()) {
                 EXPECT_EQ(run.errorCount(), 0u) << run.errors();
             } else {
@@ -366,8 +380,8 @@ TEST(SqliteStore, CompanionsThatDoNotBelongAreSetAsideAndTheStoreOpensAsItWas) {
                 EXPECT_NE(run.errors().find(c.reason), std::string::npos) << run.errors();
                 EXPECT_NE(run.errors().find("untouched"), std::string::npos) << run.errors();
             }
-            if (before.count(kStore)) {
-                EXPECT_EQ(readFile(dir / kStore), before.at(kStore)) << "the file was changed";
+            if (!c.setAside.empty() && before.count(kStore)) {
+                EXPECT_TRUE(readFile(dir / kStore) == before.at(kStore)) << "the file was changed";
             }
             for (const auto& [key, value] : c.values) {
                 EXPECT_EQ(run->getInt(key, -1), value) << key;
@@ -421,8 +435,12 @@ const DamageCase kDamage[] = {
      "too short",
      {},
      0},
-    {"garbage", [](const fs::path& d) { writeFile(d / kStore, garbage(8192)); }, {kStore},
-     "not an SQLite database", {}, 0},
+    {"garbage",
+     [](const fs::path& d) { writeFile(d / kStore, garbage(8192)); },
+     {kStore},
+     "not an SQLite database",
+     {},
+     0},
     {"a text file",
      [](const fs::path& d) { writeFile(d / kStore, std::string(200, '#') + "\nScore=100\n"); },
      {kStore},
@@ -514,10 +532,10 @@ TEST(SqliteStore, ADamagedStoreIsSetAsideAsFoundAndWhatStillReadsIsKept) {
             for (const std::string& name : c.setAside) {
                 expected[name] = before.at(name);
             }
-            EXPECT_EQ(setAside(dir.path()), expected);
+            EXPECT_SAME_FILES(setAside(dir.path()), expected);
             ASSERT_EQ(run.errorCount(), 1u) << run.errors();
             const std::string line = run.errors();
-            EXPECT_NE(line.find((dir / kStore).string() + "\" " ), std::string::npos) << line;
+            EXPECT_NE(line.find((dir / kStore).string() + "\" "), std::string::npos) << line;
             EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             EXPECT_NE(line.find("the damaged files are at"), std::string::npos) << line;
             for (const auto& [key, value] : c.kept) {
@@ -624,24 +642,43 @@ TEST(SqliteStore, AStoreOfALaterVersionIsReadAndLeftAsItIs) {
         EXPECT_EQ(run.errorCount(), 1u) << run.errors();
         EXPECT_NE(run.errors().find("later version"), std::string::npos) << run.errors();
     }
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_SAME_FILES(snapshot(dir.path()), before);
 }
 
 // ---- writes and checkpoints ----
 
+// "Score" as the store file holds it on its own, without its log.
+int scoreInFile(const fs::path& dir) {
+    for (const auto& [key, value] :
+         storefile::salvage(storefile::applyLog(readFile(dir / kStore), {})).entries) {
+        if (key == "Score") {
+            return value;
+        }
+    }
+    return -1;
+}
+
 TEST(SqliteStore, WritesGoToTheLogAndSceneLoadsFoldItIn) {
     TempDir dir;
     PrefsRun run(dir.path());
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 300; ++i) {
         run->setInt("Score", i);
     }
-    // No checkpoint ran inside any write: the log holds every one of them.
-    EXPECT_GT(fs::file_size(dir / kWal), 2000 * kPage);
     run->onSceneLoaded();
-    EXPECT_EQ(fs::file_size(dir / kWal), 0u);
+    EXPECT_EQ(scoreInFile(dir.path()), 299);
+    // Started over at the scene load: the new log holds only its first transaction.
+    EXPECT_LT(fs::file_size(dir / kWal), 2 * kPage);
+
+    // However long play goes on, no write folds the log in: that would stall its frame.
+    for (int i = 0; i < 2000; ++i) {
+        run->setInt("Score", 1000 + i);
+    }
+    EXPECT_EQ(scoreInFile(dir.path()), 299);
+    EXPECT_GT(fs::file_size(dir / kWal), 2000 * kPage);
     run.prefs.reset();
     PrefsRun again(dir.path());
-    EXPECT_EQ(again->getInt("Score", 0), 1999);
+    EXPECT_EQ(again->getInt("Score", 0), 2999);
+    EXPECT_EQ(again.errorCount(), 0u) << again.errors();
 }
 
 // ---- a data directory that cannot be written ----
@@ -663,8 +700,10 @@ TEST(SqliteStore, AStoreThatCannotBeWrittenIsReadAsItIsAndCaughtUpLater) {
             if (c.storeExists) {
                 makeStore(dir.path(), 0);
             }
-            const fs::path protectedPath = std::string(c.protect) == "dir" ? dir.path() : dir / kStore;
-            ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0555 : 0444), 0);
+            const fs::path protectedPath =
+                std::string(c.protect) == "dir" ? dir.path() : dir / kStore;
+            ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0555 : 0444),
+                      0);
             const auto before = snapshot(dir.path());
             {
                 PrefsRun run(dir.path());
@@ -679,13 +718,15 @@ TEST(SqliteStore, AStoreThatCannotBeWrittenIsReadAsItIsAndCaughtUpLater) {
                           c.storeExists ? std::optional<int>(42) : std::optional<int>());
                 EXPECT_EQ(run->unsavedCount(), 51u);
                 // Nothing on disk changed: no -wal or -shm, nothing set aside.
-                EXPECT_EQ(snapshot(dir.path()), before);
+                EXPECT_SAME_FILES(snapshot(dir.path()), before);
 
-                ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0755 : 0644), 0);
+                ASSERT_EQ(
+                    chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0755 : 0644), 0);
                 run->setInt("Tutorial", 1);
                 EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
                 EXPECT_EQ(run.errorCount(), 1u) << run.errors();
-                EXPECT_TRUE(run.log.contains("preferences: writing works again; saved 52 kept value(s)"));
+                EXPECT_TRUE(
+                    run.log.contains("preferences: writing works again; saved 52 kept value(s)"));
             }
             PrefsRun later(dir.path());
             EXPECT_EQ(later.errorCount(), 0u) << later.errors();
@@ -704,9 +745,9 @@ TEST(SqliteStore, ARunThatOnlyReadsChangesNothingAndSaysWhatItDidNotSave) {
     Log log(trace);
     log.setEcho(false);
     {
-        Preferences prefs(SqlitePreferenceStore::inDirectory(
-                              dir.path(), SqlitePreferenceStore::Access::ReadOnly),
-                          trace, log);
+        Preferences prefs(
+            SqlitePreferenceStore::inDirectory(dir.path(), SqlitePreferenceStore::Access::ReadOnly),
+            trace, log);
         EXPECT_EQ(prefs.getInt("Score", 0), 5); // the killed game's last write, from its log
         prefs.setInt("Score", 6);
         EXPECT_EQ(prefs.finish(), "preferences: this run only read the saves; not saved: "
@@ -715,7 +756,7 @@ TEST(SqliteStore, ARunThatOnlyReadsChangesNothingAndSaysWhatItDidNotSave) {
     for (const LogLine& line : log.lines()) {
         EXPECT_EQ(line.level, LogLevel::Info) << line.text;
     }
-    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_SAME_FILES(snapshot(dir.path()), before);
 }
 
 // A real small file system, filled up. Needs a private mount namespace (root or user
