@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace rc {
 
@@ -130,12 +132,102 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 enum class EventType : std::uint8_t { Enter, Stay, Exit, Collision };
 
+// Bullet's hashed pair cache, keeping each proxy's partners as well, so that a shape leaving
+// the broadphase drops its own pairs instead of every pair being looked at (Bullet searches
+// the whole list twice per shape removed). The pairs go in the order Bullet's search takes
+// them, so the pair list ends as it would have, and with it the order of the narrow phase.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() > before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* data = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() < before) {
+            forget(a, b);
+            forget(b, a);
+        }
+        return data;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        for (const int at : placesOf(proxy)) {
+            cleanOverlappingPair(getOverlappingPairArray()[at], dispatcher);
+        }
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        // Bullet walks the list from the front and fills each removed pair's place with the
+        // last pair, looking at that place again. Taking this proxy's pairs lowest place
+        // first, a pair of its moved into a freed place next, removes them in that order.
+        std::set<int> places;
+        for (const int at : placesOf(proxy)) {
+            places.insert(at);
+        }
+        for (btBroadphaseProxy* other : partners_[proxy]) {
+            forget(other, proxy);
+        }
+        partners_.erase(proxy);
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        while (!places.empty()) {
+            const int at = *places.begin();
+            places.erase(places.begin());
+            const int last = pairs.size() - 1;
+            btHashedOverlappingPairCache::removeOverlappingPair(pairs[at].m_pProxy0,
+                                                                pairs[at].m_pProxy1, dispatcher);
+            if (last != at && places.erase(last) > 0) {
+                places.insert(at);
+            }
+        }
+    }
+
+private:
+    // Where the proxy's pairs are in the pair list, lowest first.
+    std::vector<int> placesOf(btBroadphaseProxy* proxy) {
+        std::vector<int> places;
+        auto it = partners_.find(proxy);
+        if (it != partners_.end()) {
+            const btBroadphasePair* first = &getOverlappingPairArray()[0];
+            for (btBroadphaseProxy* other : it->second) {
+                const btBroadphasePair* pair = findPair(proxy, other);
+                RC_ASSERT(pair, "every pair a proxy's partners name is in the pair list");
+                places.push_back(static_cast<int>(pair - first));
+            }
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    void forget(btBroadphaseProxy* of, btBroadphaseProxy* partner) {
+        auto it = partners_.find(of);
+        if (it != partners_.end()) {
+            std::erase(it->second, partner);
+            if (it->second.empty()) {
+                partners_.erase(it);
+            }
+        }
+    }
+
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
@@ -501,8 +593,15 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.settingsDirty_ = true;
     impl_->membershipChanged = true;
     impl_->bodies.push_back(std::move(b));
-    // The colliders below it may belong to it now.
-    std::vector<GameObject*> stack{&body.gameObject()};
+    resolveBelow(body.gameObject()); // the colliders below it may belong to it now
+}
+
+void PhysicsWorld::onReparented(GameObject& object) {
+    resolveBelow(object);
+}
+
+void PhysicsWorld::resolveBelow(GameObject& top) {
+    std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -902,10 +1001,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 void PhysicsWorld::sync(float dt, bool forStep) {
     Impl& im = *impl_;
     im.membershipChanged = false;
-    // What to look at: the colliders that joined, whose body came or went, whose object moved
-    // or changed layer, that follow a body the last step moved, that moved since the last step
-    // (for their velocity), or whose configured fields code changed. All in list order, as a
-    // visit of every collider would meet them.
+    // What to look at: the colliders that joined, whose body came or went (or whose object got
+    // another parent), whose object moved or changed layer, that follow a body the last step
+    // moved, that moved since the last step (for their velocity), or whose configured fields
+    // code changed (the one thing read of every collider). All in list order, as a visit of
+    // every collider would meet them.
     for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
         if (GameObject* o = ref.get()) {
             for (const auto& c : o->components()) {
@@ -931,7 +1031,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
     for (auto& sp : im.colliders) {
         ColliderState& s = *sp;
-        if (s.dirtySlot < 0 && (shapeKeyOf(s) != s.key || s.collider->gameObject().layer() != s.layer)) {
+        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
             enlist(im.dirty, &ColliderState::dirtySlot, s);
         }
     }
@@ -958,7 +1058,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         ColliderState& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.gameObject().transform();
-        if (s.fresh || s.changed || s.resolve) {
+        if (s.fresh || s.resolve) {
             s.resolve = false;
             Rigidbody* rb = c.attachedRigidbody();
             setAttached(s, rb && rb->state_ ? rb : nullptr);
