@@ -113,6 +113,10 @@ int runWindowed(const rc::RunOptions& options, rc::RunLog& log) {
         window->setBeforeAdvance([&autopilot] { autopilot->beforeFrame(); });
     }
     window->run(options.secondsGiven ? options.seconds : 0);
+    // The game's last save; values it could not save are named where the player sees them.
+    if (std::string unsaved = engine->prefs().finish(); !unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
     if (autopilot) {
         std::cout << autopilot->summary() << "\n";
     }

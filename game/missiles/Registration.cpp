@@ -6,6 +6,7 @@
 #include "game/missiles/FaceCamera.h"
 #include "game/missiles/GameController.h"
 #include "game/missiles/HitPoint.h"
+#include "game/missiles/ImpactBurst.h"
 #include "game/missiles/JavelinMissile.h"
 #include "game/missiles/LowFlyMissile.h"
 #include "game/missiles/MissileScript.h"
@@ -111,7 +112,13 @@ void registerMissileComponents(rc::Registry& registry) {
     registry.add<TurretAim>("TurretAim")
         .field("targetTag", &TurretAim::targetTag)
         .field("turnSpeed", &TurretAim::turnSpeed)
-        .field("range", &TurretAim::range);
+        .field("range", &TurretAim::range)
+        .field("shell", &TurretAim::shell)
+        .field("muzzle", &TurretAim::muzzle)
+        .field("flash", &TurretAim::flash)
+        .field("reload", &TurretAim::reload)
+        .field("aimedWithin", &TurretAim::aimedWithin);
+    registry.add<ImpactBurst>("ImpactBurst").field("impactPrefab", &ImpactBurst::impactPrefab);
 
     registry.add<SimpleLauncher>("SimpleLauncher").field("proyectile", &SimpleLauncher::proyectile);
     registry.add<Torret>("Torret")

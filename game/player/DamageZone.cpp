@@ -41,7 +41,7 @@ void DamageZone::hit(rc::GameObject& other) {
     // An enemy's body parts each carry a collider: the character is hit, not each part.
     if (auto* enemy = other.getComponentInParent<rc::EnemyAI>();
         enemy && !enemy->isDead && ready(*enemy)) {
-        enemy->setCurrentHealth(enemy->currentHealth - damage);
+        enemy->takeDamage(damage, gameObject().name());
     }
     if (auto* target = other.getComponentInParent<Missiles::HitPoint>(); target && ready(*target)) {
         target->ApplyDamage(damage);

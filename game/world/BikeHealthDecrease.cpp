@@ -31,7 +31,7 @@ void BikeHealthDecrease::onTriggerEnter(rc::Collider& other) {
             health = player->getComponentInChildren<rc::HealthController>(true);
         }
         if (health) {
-            health->setCurrentHealth(health->currentHealth - kContactDamage);
+            health->takeDamage(kContactDamage, other.gameObject().name());
         }
     }
     showPain(true);

@@ -25,10 +25,9 @@ void PoliceShooting::onFrame() {
 
 void PoliceShooting::Shoot() {
     isShoot = false;
-    const rc::Vec3 muzzle =
-        shootPoint ? shootPoint->transform().position() : transform().position();
-    rc::GameObject* shot = world().instantiate(bulletPrefab, muzzle, rc::Quat::identity());
-    rc::GameObject* flash = world().instantiate(muzzalFlash, muzzle, rc::Quat::identity());
+    const rc::Transform& muzzle = shootPoint ? shootPoint->transform() : transform();
+    rc::GameObject* shot = world().instantiate(bulletPrefab, muzzle.position(), muzzle.rotation());
+    rc::GameObject* flash = world().instantiate(muzzalFlash, muzzle.position(), muzzle.rotation());
     if (shootSound_AS) {
         shootSound_AS->play();
     }

@@ -1,6 +1,8 @@
 #pragma once
-// A police officer in its pose, firing one shot 3 s after it starts. The shot sound is the
-// audio source on the officer's own object, when it has one.
+// A police officer in its pose, firing one shot 3 s after it starts. The shot and its flash
+// leave the muzzle turned as the muzzle is, so the shot flies where the officer aims (the shot
+// template moves along its own forward axis). The shot sound is the audio source on the
+// officer's own object, when it has one.
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"

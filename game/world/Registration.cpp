@@ -1,5 +1,6 @@
 #include "game/GameRegistry.h"
 #include "game/world/ActiveSprintParticle.h"
+#include "game/world/AreaDamage.h"
 #include "game/world/BigEnemyActivation.h"
 #include "game/world/BikeHealthDecrease.h"
 #include "game/world/Blast_Trigger.h"
@@ -39,6 +40,10 @@ void registerEnemyGlue(rc::Registry& registry) {
         .field("enemyPrefab", &EnemySpwanManager::enemyPrefab)
         .field("vWaypointArea", &EnemySpwanManager::vWaypointArea)
         .field("enemyHealth", &EnemySpwanManager::enemyHealth);
+    registry.add<AreaDamage>("AreaDamage")
+        .field("damage", &AreaDamage::damage)
+        .field("radius", &AreaDamage::radius)
+        .field("hurts", &AreaDamage::hurts);
     registry.add<BikeHealthDecrease>("BikeHealthDecrease")
         .field("bike_Got_Hit_Sound", &BikeHealthDecrease::bike_Got_Hit_Sound)
         .handler("Deactive_Damage_Pnl", &BikeHealthDecrease::Deactive_Damage_Pnl);

@@ -15,7 +15,7 @@ void dec_health::onTriggerEnter(rc::Collider& other) {
     if (!other.gameObject().compareTag("Missile") || !E_controller) {
         return;
     }
-    E_controller->setCurrentHealth(E_controller->currentHealth - kMissileDamage);
+    E_controller->takeDamage(kMissileDamage, other.gameObject().name());
     if (audioS) {
         audioS->play();
     }

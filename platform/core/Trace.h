@@ -1,7 +1,7 @@
 #pragma once
 // The run's event stream: scene loads, preference writes, log lines, ads, URLs, shares, toasts,
-// sounds and quitting. The headless runner writes it as JSON Lines (docs/trace.md); tests read
-// it back. Emitting costs nothing when no one listens.
+// sounds, characters hurt and quitting. The headless runner writes it as JSON Lines
+// (docs/trace.md); tests read it back. Emitting costs nothing when no one listens.
 
 #include <cstdint>
 #include <functional>

@@ -100,10 +100,13 @@ void EnemyAI::chase(GameObject& target, float distanceToTarget) {
     if (world().time() + kTimeTolerance >= nextAttack_) {
         nextAttack_ = world().time() + attackCooldown;
         if (HealthController* h = healthOf(target)) {
-            h->setCurrentHealth(h->currentHealth - static_cast<float>(attackDamage));
+            h->takeDamage(static_cast<float>(attackDamage), gameObject().name());
         }
         if (Animator* a = animator_.get(); a && a->hasState(attackState)) {
             a->play(attackState);
+        }
+        if (AudioSource* sound = attackSound.get()) {
+            sound->play();
         }
     }
 }

@@ -5,7 +5,8 @@
 // Every frame, while alive: the object tagged targetTag ("Player") is the target when it is
 // active, alive and within perceptionRadius. Within attackReach the enemy stands, faces it and
 // hits its health component for attackDamage, at once and then every attackCooldown seconds;
-// farther away it chases it on its NavMeshAgent at chaseSpeed. With no target it walks its
+// farther away it chases it on its NavMeshAgent at chaseSpeed. Each blow plays attackSound,
+// when there is one. With no target it walks its
 // waypointArea's points in order, cyclically, at patrolSpeed, and idles without one. An enemy
 // without an agent steers its transform straight at the destination instead.
 //
@@ -15,6 +16,7 @@
 // class-wide sharedHealthStepHook when the enemy has none), which may end the step by
 // returning true; then the health recovery of HealthController.
 
+#include "platform/audio/AudioSource.h"
 #include "platform/packages/HealthController.h"
 #include "platform/packages/WaypointArea.h"
 
@@ -45,6 +47,7 @@ public:
     std::string runState = "Run";
     std::string attackState = "Attack";
     std::string dieState = "Die";
+    Ref<AudioSource> attackSound;
 
     // Kept for the game: true once this enemy's death has been counted.
     bool check_death = false;

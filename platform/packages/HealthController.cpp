@@ -29,6 +29,17 @@ void HealthController::changeHealth(int amount) {
     setCurrentHealth(currentHealth + static_cast<float>(amount));
 }
 
+void HealthController::takeDamage(float amount, std::string_view by) {
+    setCurrentHealth(currentHealth - amount);
+    Trace& trace = world().trace();
+    if (trace.listening()) {
+        trace.emit("hurt", {{"object", gameObject().name()},
+                            {"amount", static_cast<double>(amount)},
+                            {"health", static_cast<double>(currentHealth)},
+                            {"by", std::string(by)}});
+    }
+}
+
 float HealthController::healthFraction() const {
     if (maxHealth <= 0) {
         return 0;

@@ -4,7 +4,8 @@
 // The current health is a float and the maximum an integer, as the game reads them. All writes
 // go through setCurrentHealth, which marks the character dead the first time a value of 0 or
 // less is written while it is alive and then raises onDead once. Death is final: health
-// written later changes the number but never revives the character.
+// written later changes the number but never revives the character. Damage dealt through
+// takeDamage is also traced ("hurt"), with what dealt it, so a run tells what hurt whom.
 //
 // Every physics step the character recovers healthRecovery points per second up to its
 // maximum, unless it is dead or was hurt less than healthRecoveryDelay seconds ago.
@@ -12,6 +13,7 @@
 #include "platform/core/Component.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace rc {
@@ -33,6 +35,9 @@ public:
     void setCurrentHealth(float value);
     // Adds amount (negative: damage), limited to the maximum.
     void changeHealth(int amount);
+    // Lowers the health by amount through the setter and traces it: the character's object,
+    // the amount, the health left and `by`, the name of what dealt the damage.
+    void takeDamage(float amount, std::string_view by);
     // currentHealth / maxHealth clamped to 0..1 (0 when the maximum is not positive).
     float healthFraction() const;
 

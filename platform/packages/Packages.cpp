@@ -75,6 +75,7 @@ void registerCharacter(Registry& r) {
         .field("runState", &EnemyAI::runState)
         .field("attackState", &EnemyAI::attackState)
         .field("dieState", &EnemyAI::dieState)
+        .field("attackSound", &EnemyAI::attackSound)
         .field("check_death", &EnemyAI::check_death);
 
     r.add<WaypointArea>("WaypointArea").field("waypoints", &WaypointArea::waypoints);
@@ -91,6 +92,7 @@ void registerCharacter(Registry& r) {
         .field("attackAngle", &MeleeManager::attackAngle)
         .field("strikeSeconds", &MeleeManager::strikeSeconds)
         .field("attackState", &MeleeManager::attackState)
+        .field("blowSound", &MeleeManager::blowSound)
         .handler("attack", &MeleeManager::attack);
 
     r.add<ThirdPersonController>("ThirdPersonController")

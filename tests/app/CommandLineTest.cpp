@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/prefs/DataDirectoryLock.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -199,9 +200,6 @@ std::pair<int, int> pngSize(const std::string& path) {
 TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Mesa's software GL leaks inside itself and is unloaded at exit, where LeakSanitizer can
-    // neither name nor suppress it (scripts/test.sh runs the window tests the same way).
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
     setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
     struct Case {
@@ -241,7 +239,6 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("XDG_DATA_HOME");
-    unsetenv("LSAN_OPTIONS");
 }
 
 // The files of a folder whose names start with prefix, in name order.
@@ -478,4 +475,31 @@ TEST(CommandLine, OutputsNeverReplaceTheGamesOwnFiles) {
     EXPECT_EQ(runRobotCity(free).code, 0);
     unsetenv("ROBOT_CITY_ASSETS");
     fs::remove_all(root);
+}
+
+// One game per data directory: a second one names the process that holds it and stops, unless
+// it only reads the saves.
+TEST(CommandLine, ASecondGameOnTheSameSavesStopsOrOnlyReads) {
+    namespace fs = std::filesystem;
+    const fs::path data = ::testing::TempDir() + "rc_cli_lock_" + std::to_string(getpid());
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::string error;
+    auto held = rc::DataDirectoryLock::acquire(data, error);
+    ASSERT_TRUE(held && held->locked()) << error;
+
+    Result second = runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"});
+    EXPECT_EQ(second.code, 2);
+    EXPECT_THAT(second.err, HasSubstr("is in use by robot-city, process " + std::to_string(getpid())));
+    EXPECT_THAT(second.err, HasSubstr("--read-only"));
+
+    Result reader = runRobotCity(
+        {"--headless", "--data-dir", data.string(), "--seconds", "0.1", "--read-only"});
+    EXPECT_EQ(reader.code, 0) << reader.err;
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a run that only reads writes nothing";
+
+    held.reset();
+    EXPECT_EQ(runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"}).code, 0);
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    fs::remove_all(data);
 }

@@ -71,6 +71,10 @@ const std::set<std::string> kOptional = {
     "GameControllerBase.hud",
     "MissileSpawner.launchExplotion",
     "destroy_enemy.deadParticles",
+    // A gun that only aims (a police officer's, whose shot its officer fires) has no shells.
+    "TurretAim.shell",
+    "TurretAim.muzzle",
+    "TurretAim.flash",
     "TrafficSpawner.laneObjects", // the lanes are given as points
     // Muzzles, aim objects and launch points of the form in play, found by tag at run time.
     "shoot_handling.shoot_1",

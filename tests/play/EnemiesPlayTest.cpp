@@ -85,12 +85,13 @@ TEST(EnemiesPlay, MissileKillsCountOnceAndPayTheirRewardAndTheFirstDropsABonus) 
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), before + 100);
 }
 
-// Soldiers punched down count as kills like any other, and pay nothing.
+// Soldiers punched down count as kills like any other, and pay nothing. (On the first level,
+// whose soldiers a robot walking in among them outlasts.)
 TEST(EnemiesPlay, MeleeKillsCountAndPayNoReward) {
-    PlayGame game(2);
+    PlayGame game(1);
     ASSERT_TRUE(game);
     const int coins = game.engine().prefs().getInt("Score", 0);
-    rc::GameObject* soldier = game.find("Level2/Enemies/Soldier2");
+    rc::GameObject* soldier = game.find("Level1/Enemies/Soldier2");
     ASSERT_NE(soldier, nullptr);
     auto* enemy = soldier->getComponent<rc::EnemyAI>();
     ASSERT_TRUE(game.walkTo(soldier->transform().position(), 4, 1.2f));
@@ -105,11 +106,16 @@ TEST(EnemiesPlay, MeleeKillsCountAndPayNoReward) {
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins);
 }
 
-// A police officer fires one shot, 3 s after the level starts, with its flash and its sound;
-// the shot flies off and is gone 1.5 s later; there is no second one.
-TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsIn) {
+// A police officer fires one shot, 3 s after the level starts, with its flash and its sound,
+// where its gun aims: at the robot waiting in its range, out of the soldiers' sight. The shot
+// strikes the robot and hurts it; there is no second one.
+TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsInAndTheShotHurtsTheRobot) {
     PlayGame game(2);
     ASSERT_TRUE(game);
+    const rc::Vec3 officer = game.find("Level2/Police")->transform().position();
+    game.placeRobot(officer + rc::Vec3{0, 0, 12}, officer);
+    const rc::HealthController& health = *game.robot()->getComponent<rc::HealthController>();
+    const float full = health.currentHealth;
     double firedAt = -1;
     int shots = 0;
     rc::Ref<rc::GameObject> shot;
@@ -120,8 +126,8 @@ TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsIn) {
             if (shot) {
                 last = shot->transform().position();
             }
-            for (rc::GameObject* s : game.world().findAllWithTag("E_Missile")) {
-                if (s->name() == "PoliceBullet" && s != shot.get()) {
+            for (rc::GameObject* s : game.rootsNamed("PoliceBullet")) {
+                if (s != shot.get()) {
                     shot = s;
                     from = s->transform().position();
                     ++shots;
@@ -138,9 +144,14 @@ TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsIn) {
     EXPECT_TRUE(flash);
     EXPECT_TRUE(sound);
     EXPECT_FALSE(shot) << "the shot is still there";
-    // It flew the way the officer stands, towards the street the player starts in.
-    const rc::Transform& officer = game.find("Level2/Police")->transform();
-    EXPECT_GT(rc::dot((last - from).normalized(), officer.forward()), 0.95f);
+    const rc::Vec3 body = game.find("Robo_Titan/Body")->transform().position();
+    EXPECT_GT(rc::dot((last - from).normalized(), (body - from).normalized()), 0.99f)
+        << "it flew past the robot";
+    // It burst on the robot, and that alone hurt it.
+    EXPECT_LT(rc::distance(last, body), 1.5f);
+    EXPECT_EQ(game.count("hurt", {{"object", "Robo_Titan"}, {"by", "BulletHit"}}), 1);
+    EXPECT_EQ(game.count("hurt", {{"object", "Robo_Titan"}}), 1);
+    EXPECT_LT(health.currentHealth, full);
     EXPECT_TRUE(game.world().log().contains("Police"));
 }
 

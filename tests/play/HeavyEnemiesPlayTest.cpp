@@ -1,13 +1,15 @@
 // The heavy enemies of the later levels, played: the player's missiles find a driving tank
-// and wear its hit points down until it blows up, the enemy launchers' salvos find the player,
-// and the tank call brings three more tanks onto the path.
+// and wear its hit points down until it blows up, the tanks' shells and the enemy launchers'
+// salvos find the player and hurt it, and the tank call brings three more tanks onto the path.
 
 #include "tests/play/PlayGame.h"
 
 #include "game/missiles/BaseMissile.h"
 #include "game/missiles/HitPoint.h"
 #include "game/missiles/Torret.h"
+#include "game/missiles/TurretAim.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/HealthController.h"
 #include "platform/ui/TextMesh.h"
 
 #include <functional>
@@ -75,9 +77,67 @@ TEST(HeavyEnemiesPlay, ATankDiesToThePlayersMissiles) {
     }
 }
 
+// What the robot has lost to each burst of a kind, in order.
+std::vector<float> lossesTo(const PlayGame& game, const std::string& by) {
+    std::vector<float> out;
+    for (const rc::TraceEvent& e : game.events()) {
+        if (e.kind == "hurt" && e.text("object") == "Robo_Titan" && e.text("by") == by) {
+            out.push_back(std::stof(e.text("amount")));
+        }
+    }
+    return out;
+}
+
+// A tank's shells hurt the robot: the tank of level 4 turns its turret to the robot standing on
+// the crossing in its range and fires, and the shell bursts on the robot.
+TEST(HeavyEnemiesPlay, ATanksShellHurtsTheRobotItIsFiredAt) {
+    PlayGame game(4);
+    ASSERT_TRUE(game);
+    rc::GameObject* tank = game.find("Level4/Tank1");
+    ASSERT_NE(tank, nullptr);
+    game.placeRobot({0, 0, 40}, tank->transform().position());
+    const rc::HealthController& health = *game.robot()->getComponent<rc::HealthController>();
+    const float full = health.currentHealth;
+    ASSERT_TRUE(game.runUntil([&] { return !lossesTo(game, "ShellBlast").empty(); }, 15))
+        << "no shell reached the robot";
+    EXPECT_GT(lossesTo(game, "ShellBlast").front(), 0.0f);
+    EXPECT_LT(health.currentHealth, full);
+}
+
+// A tank's shell bursting on the street beside the robot hurts it, and less the farther away it
+// bursts: two shells of the tanks fired down at the street, 1.5 m and 3.5 m beside the robot,
+// on the first level, where no tank fires.
+TEST(HeavyEnemiesPlay, ATanksShellBurstingBesideTheRobotHurtsItLessFartherAway) {
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    rc::GameObject* tank = game.find("Level4/Tank1");
+    ASSERT_NE(tank, nullptr);
+    const rc::TemplateRef shell = tank->getComponentInChildren<Missiles::TurretAim>(true)->shell;
+    ASSERT_TRUE(shell);
+    std::vector<float> losses;
+    for (const float beside : {1.5f, 3.5f}) {
+        const rc::Vec3 point = game.robot()->transform().position() + rc::Vec3{beside, 0, 0};
+        const rc::Vec3 from = point + rc::Vec3{0, 3, -1};
+        game.world().instantiate(shell, from, rc::Quat::lookRotation(point - from));
+        ASSERT_TRUE(game.runUntil([&] { return game.world().find("ShellBlast"); }, 1))
+            << "the shell aimed " << beside << " m away never burst";
+        const rc::Vec3 burst = game.world().find("ShellBlast")->transform().position();
+        EXPECT_LT(rc::distance(PlayGame::flat(burst), PlayGame::flat(point)), 0.6f)
+            << "it burst on the street where it was aimed";
+        game.run(0.1);
+        const std::vector<float> soFar = lossesTo(game, "ShellBlast");
+        ASSERT_EQ(soFar.size(), losses.size() + 1)
+            << "the shell " << beside << " m away hurt nothing";
+        losses.push_back(soFar.back());
+        game.run(2); // the blast is over
+    }
+    EXPECT_GT(losses[1], 0.0f);
+    EXPECT_LT(losses[1], losses[0]);
+}
+
 // Each enemy launcher of a level fires its salvo of three at the player from the level's
 // start: every missile finds the robot, down the street out of the soldiers' sight, and bursts
-// on it.
+// on it, and each burst costs the robot health.
 TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
     for (int level = 4; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -99,7 +159,7 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
         std::vector<float> bursts;
         game.runUntil(
             [&] {
-                for (rc::GameObject* m : game.world().findAllWithTag("E_Missile")) {
+                for (rc::GameObject* m : game.rootsNamed("EnemyMissile")) {
                     const bool known =
                         std::any_of(flying.begin(), flying.end(),
                                     [&](const auto& f) { return f.first.get() == m; });
@@ -121,6 +181,11 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
         EXPECT_EQ(bursts.size(), 3u * launchers) << "missiles still flying or never fired";
         for (float d : bursts) {
             EXPECT_LT(d, 2.5f) << "a missile burst " << d << " m from the robot";
+        }
+        const std::vector<float> losses = lossesTo(game, "EnemyExplosion");
+        EXPECT_EQ(losses.size(), bursts.size());
+        for (float loss : losses) {
+            EXPECT_GT(loss, 0.0f);
         }
     }
 }

@@ -3,6 +3,7 @@
 // mission completes, marks its level and pays 100 coins a kill.
 
 #include "PlayGame.h"
+
 #include "game/state/SharedState.h"
 #include "platform/packages/ComponentIndex.h"
 #include "platform/packages/EnemyAI.h"
@@ -20,11 +21,25 @@ std::string livingSoldiers(play::PlayGame& game) {
     for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(game.world())) {
         if (!e->isDead && e->gameObject().activeInHierarchy()) {
             const rc::Vec3 p = e->transform().position();
-            out += " " + e->gameObject().name() + " (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ")";
+            out += " " + e->gameObject().name() + " (" + std::to_string(int(p.x)) + ", " +
+                   std::to_string(int(p.z)) + ")";
         }
     }
     const rc::Vec3 r = game.robot()->transform().position();
-    return out + "; the robot at (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.z)) + ")";
+    return out + "; the robot at (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.z)) +
+           ")";
+}
+
+// What hurt the robot, blow by blow, for a failure's message.
+std::string hurts(const play::PlayGame& game) {
+    std::string out = "hurt by:";
+    for (const rc::TraceEvent& e : game.events()) {
+        if (e.kind == "hurt" && e.text("object").rfind("Robo_", 0) == 0) {
+            out +=
+                " " + e.text("by") + " " + e.text("amount") + " at " + std::to_string(e.t) + " s;";
+        }
+    }
+    return out;
 }
 
 struct Level {
@@ -33,7 +48,8 @@ struct Level {
 };
 
 TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
-    const Level levels[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}};
+    const Level levels[] = {{1, 3}, {2, 4}, {3, 5},  {4, 6},  {5, 7},
+                            {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}};
     for (const Level& level : levels) {
         SCOPED_TRACE("level " + std::to_string(level.number));
         play::PlayGame game(level.number);
@@ -74,7 +90,8 @@ TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
             180);
         ASSERT_TRUE(won) << "neither won nor lost after 3 minutes, at " << EnemyShared::kill
                          << " kills; " << livingSoldiers(game);
-        ASSERT_TRUE(game.shown("HUD/Complete")) << "lost at " << EnemyShared::kill << " kills";
+        ASSERT_TRUE(game.shown("HUD/Complete"))
+            << "lost at " << EnemyShared::kill << " kills; " << hurts(game);
         const int kills = EnemyShared::kill;
         EXPECT_GE(kills, level.kills);
         EXPECT_EQ(game.engine().prefs().getInt("Level" + std::to_string(level.number), 0), 1);

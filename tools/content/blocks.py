@@ -54,8 +54,6 @@ def obj(oid, name=None, tag=None, layer=None, active=None, pos=None, rot=None, s
             layer = "Zone"
         elif tag == "Missile":
             layer = "Missile"
-        elif tag == "E_Missile":
-            layer = "EnemyMissile"
     if layer is not None:
         o["layer"] = layer
     if active is not None:

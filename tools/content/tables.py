@@ -22,6 +22,9 @@ ROBOTS = [
 #   second      the group released when the level's objective leaves the minimap
 #   story       kill count that starts the story panel, and the group it releases
 #   tanks, turret, launchers: heavier enemies from level 4 on
+# The enemies' numbers are tuned by measuring them: scripts/difficulty.sh plays every level with
+# the autopilot and writes the curve into docs/difficulty.md (level 1 won nearly always, fewer
+# wins level by level, level 10 won sometimes).
 LEVELS = [
     {"start": (0, 0, -40), "kills": 3, "time": 300, "points": 600,
      "first": (3, 3, 2), "area": (2, 3, 2), "second": (2, 3, 2), "story": (2, 2),
@@ -29,47 +32,47 @@ LEVELS = [
      "briefing": "Three soldiers guard the south gate. Blast them with your missiles!",
      "tale": "More soldiers are coming down the avenue. Stop them!"},
     {"start": (40, 0, -40), "kills": 4, "time": 300, "points": 800,
-     "first": (4, 3, 3), "area": (2, 3, 3), "second": (2, 6, 3), "story": (2, 2),
+     "first": (5, 6, 10), "area": (2, 3, 3), "second": (2, 6, 3), "story": (2, 2),
      "tanks": 0, "turret": False, "launchers": 0, "objective": "key",
      "briefing": "The east market is overrun. Clear it and free the caged robot.",
      "tale": "The cage key is guarded. Fight your way through!"},
     {"start": (-40, 0, -40), "kills": 5, "time": 300, "points": 1000,
-     "first": (5, 6, 4), "area": (3, 6, 4), "second": (2, 6, 4), "story": (3, 2),
+     "first": (6, 10, 20), "area": (3, 6, 4), "second": (2, 6, 4), "story": (3, 2),
      "tanks": 0, "turret": False, "launchers": 0, "objective": "portal",
      "briefing": "Soldiers hold the west park. Five must fall before they call help.",
      "tale": "Their captain entered the enemy world. Follow him!"},
     {"start": (0, 0, 0), "kills": 6, "time": 300, "points": 1200,
-     "first": (6, 6, 5), "area": (3, 6, 5), "second": (3, 9, 5), "story": (3, 3),
-     "tanks": 1, "turret": True, "launchers": 1, "objective": "teleport",
+     "first": (8, 12, 18), "area": (3, 6, 5), "second": (3, 9, 5), "story": (3, 3),
+     "tanks": 1, "turret": True, "launchers": 2, "objective": "teleport",
      "briefing": "Tanks roll into the city centre. Use the rooftop turret and your missiles.",
      "tale": "A tank column is coming. Hold the square!"},
     {"start": (40, 0, 0), "kills": 7, "time": 300, "points": 1400,
-     "first": (7, 6, 5), "area": (3, 9, 6), "second": (3, 9, 6), "story": (4, 3),
+     "first": (8, 13, 16), "area": (3, 9, 6), "second": (3, 9, 6), "story": (4, 3),
      "tanks": 1, "turret": True, "launchers": 1, "objective": "key",
      "briefing": "The harbour road is blocked by armour. Break through.",
      "tale": "They locked a friend in a cage. Find the key!"},
     {"start": (-40, 0, 0), "kills": 8, "time": 300, "points": 1600,
-     "first": (8, 9, 6), "area": (4, 9, 6), "second": (3, 9, 6), "story": (4, 3),
+     "first": (8, 14, 12), "area": (4, 9, 6), "second": (3, 9, 6), "story": (4, 3),
      "tanks": 2, "turret": True, "launchers": 2, "objective": "portal",
      "briefing": "Missile launchers fire from the west towers. Silence them all.",
      "tale": "Their reinforcements come through the portal. Go in after them!"},
     {"start": (0, 0, 40), "kills": 9, "time": 300, "points": 1800,
-     "first": (9, 9, 7), "area": (4, 9, 7), "second": (4, 12, 7), "story": (5, 4),
+     "first": (10, 15, 16), "area": (4, 9, 7), "second": (4, 12, 7), "story": (5, 4),
      "tanks": 2, "turret": True, "launchers": 2, "objective": "teleport",
      "briefing": "The north bridge is their last supply line. Cut it.",
      "tale": "A second wave crosses the bridge!"},
     {"start": (40, 0, 40), "kills": 10, "time": 300, "points": 2000,
-     "first": (10, 9, 8), "area": (4, 12, 8), "second": (4, 12, 8), "story": (5, 4),
+     "first": (10, 16, 13), "area": (4, 12, 8), "second": (4, 12, 8), "story": (5, 4),
      "tanks": 3, "turret": True, "launchers": 3, "objective": "key",
      "briefing": "Snow falls on the north-east quarter. Their elite squad waits there.",
      "tale": "The elite squad's captive holds the city plans. Free him!"},
     {"start": (-40, 0, 40), "kills": 11, "time": 300, "points": 2200,
-     "first": (11, 12, 9), "area": (5, 12, 9), "second": (4, 12, 9), "story": (6, 4),
+     "first": (11, 18, 13), "area": (5, 12, 9), "second": (4, 12, 9), "story": (6, 4),
      "tanks": 3, "turret": True, "launchers": 3, "objective": "portal",
      "briefing": "Their commander hides in the north-west. Eleven must fall.",
      "tale": "The commander fled into the enemy world!"},
     {"start": (0, 0, 80), "kills": 12, "time": 300, "points": 2400,
-     "first": (12, 12, 10), "area": (5, 15, 10), "second": (5, 15, 10), "story": (6, 5),
+     "first": (12, 19, 13), "area": (5, 15, 10), "second": (5, 15, 10), "story": (6, 5),
      "tanks": 4, "turret": True, "launchers": 4, "objective": "teleport",
      "briefing": "The final battle for Robot City. Destroy everything they have left.",
      "tale": "Everything they have is coming at once. Stand your ground!"},
@@ -98,7 +101,7 @@ LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, 
 # Missiles and shots never touch the volumes that only the player sets off, so they do not
 # explode on an invisible trigger, nor the player's own forms, which outrun the missiles they
 # fire (a bike at full speed, a UFO flying over its dropping air-to-air missile). The enemies'
-# missiles and shots ("E_Missile") pass the player's volumes, their own side and each other
+# missiles and shots (layer "EnemyMissile") pass the player's volumes, their own side and each other
 # (a salvo's missiles close in on one target) on their way to the player.
 SEPARATE_LAYERS = [["Missile", "Zone"], ["Missile", "Player"], ["EnemyMissile", "Zone"],
                    ["EnemyMissile", "Enemy"], ["EnemyMissile", "EnemyMissile"]]

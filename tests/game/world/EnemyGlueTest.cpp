@@ -1,9 +1,10 @@
 // The game's glue around the enemy AI: the kill rule, missile damage and its reward, death
-// icon and remains, bonus drops, the spawner, reveal zones, cage keys, police and bike
-// contact damage.
+// icon and remains, bonus drops, the spawner, reveal zones, cage keys, police, bike contact
+// damage and the explosions' damage.
 
 #include "WorldFixture.h"
 
+#include "game/world/AreaDamage.h"
 #include "game/world/BigEnemyActivation.h"
 #include "game/world/BikeHealthDecrease.h"
 #include "game/world/Bonus_for_Player.h"
@@ -40,6 +41,26 @@ protected:
         hitBox.addComponent<dec_health>();
         world.commit(e);
         return ai;
+    }
+
+    // An explosion that hurts one side: 10 at its centre, nothing from 4 m on.
+    void blast(AreaDamage::Side side, rc::Vec3 at) {
+        auto& b = world.stageObject("Blast");
+        b.transform().setPosition(at);
+        auto& damage = b.addComponent<AreaDamage>();
+        damage.damage = 10;
+        damage.radius = 4;
+        damage.hurts = side;
+        world.commit(b);
+        world.advance(kFrame);
+    }
+
+    int hurts(const std::string& object) const {
+        int n = 0;
+        for (const rc::TraceEvent& e : events) {
+            n += e.kind == "hurt" && e.text("object") == object && e.text("by") == "Blast";
+        }
+        return n;
     }
 };
 
@@ -219,6 +240,8 @@ TEST_F(EnemyGlue, CageKeyOpensTheCageAndCheersTheRobot) {
 TEST_F(EnemyGlue, PoliceFireOneShotThreeSecondsAfterStart) {
     int shots = 0, flashes = 0;
     auto& muzzle = object("Muzzle", {1, 1.5f, 2});
+    // The officer aims east.
+    muzzle.transform().setRotation(rc::Quat::euler(0, 90, 0));
     auto& police = world.stageObject("Police");
     auto& anim = police.addComponent<rc::Animator>();
     auto& shooter = police.addComponent<PoliceShooting>();
@@ -241,7 +264,12 @@ TEST_F(EnemyGlue, PoliceFireOneShotThreeSecondsAfterStart) {
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(flashes, 1);
     EXPECT_EQ(sounds("gunshot"), 1);
+    // At the muzzle, turned as it is: the shot flies where the officer aims.
     EXPECT_TRUE(rc::nearlyEqual(world.find("Bullet")->transform().position(), {1, 1.5f, 2}));
+    EXPECT_TRUE(rc::nearlyEqual(world.find("Bullet")->transform().rotation(),
+                                muzzle.transform().rotation()));
+    EXPECT_TRUE(rc::nearlyEqual(world.find("Flash")->transform().rotation(),
+                                muzzle.transform().rotation()));
     frames(0.6);
     EXPECT_EQ(live("Flash"), 0);
     EXPECT_EQ(live("Bullet"), 1);
@@ -295,6 +323,47 @@ TEST_F(EnemyGlue, EveryEnemyTouchingTheBikeCostsFiveHealth) {
     EXPECT_TRUE(painScreen->activeSelf());
     frames(0.2);
     EXPECT_FALSE(painScreen->activeSelf()) << "hidden 2 s after the contact";
+}
+
+// An explosion of the enemies hurts the player's form in play, the nearest of the player's
+// bodies, through the robot's one health, less the farther it bursts; never an enemy.
+TEST_F(EnemyGlue, AnEnemyExplosionHurtsThePlayerLessFartherAway) {
+    auto& health = *robot->getComponent<rc::HealthController>();
+    // The robot is parked far away while its rider is in play at the origin.
+    object("ParkedBody", robot->transform().position(), "Player1");
+    object("Rider", {0, 1, 0}, "Player1");
+    rc::EnemyAI& bystander = enemy("Soldier", {1, 1, 0});
+    world.advance(kFrame);
+    const struct {
+        float distance;
+        float loss;
+    } cases[] = {{0, 10}, {2, 5}, {3, 2.5f}, {4, 0}, {6, 0}};
+    for (const auto& c : cases) {
+        const float before = health.currentHealth;
+        blast(AreaDamage::Side::Player, {0, 1, c.distance});
+        EXPECT_FLOAT_EQ(before - health.currentHealth, c.loss) << c.distance << " m away";
+    }
+    EXPECT_EQ(hurts("Robot"), 3) << "once a blast, by the blast";
+    EXPECT_FLOAT_EQ(bystander.currentHealth, 100.0f);
+}
+
+// The player's own explosions hurt the living enemies around, less the farther they stand;
+// never the player.
+TEST_F(EnemyGlue, ThePlayersExplosionHurtsTheEnemiesAround) {
+    auto& health = *robot->getComponent<rc::HealthController>();
+    object("Body", {0, 0, 0}, "Player1");
+    rc::EnemyAI& near = enemy("Near", {1, 0, 0});
+    rc::EnemyAI& farther = enemy("Farther", {0, 0, 3});
+    rc::EnemyAI& beyond = enemy("Beyond", {-5, 0, 0});
+    rc::EnemyAI& fallen = enemy("Fallen", {0, 0, -1});
+    world.advance(kFrame);
+    fallen.setCurrentHealth(0);
+    blast(AreaDamage::Side::Enemies, {0, 0, 0});
+    EXPECT_FLOAT_EQ(near.currentHealth, 92.5f);
+    EXPECT_FLOAT_EQ(farther.currentHealth, 97.5f);
+    EXPECT_FLOAT_EQ(beyond.currentHealth, 100.0f);
+    EXPECT_EQ(hurts("Fallen"), 0) << "the dead are not hurt again";
+    EXPECT_FLOAT_EQ(health.currentHealth, 100.0f);
 }
 
 TEST_F(EnemyGlue, StoryCanvasContinueHidesTheCanvas) {

@@ -1,6 +1,6 @@
 """Soldiers, tanks, civilians, police, survivors and the health and coin pickups."""
 
-from content.blocks import ENEMY_STATES, animator, color, comp, instance, model, obj, ref, tpl
+from content.blocks import ENEMY_STATES, animator, audio, color, comp, instance, model, obj, ref, tpl
 
 # Soldiers and police stand with their pivot a metre up (the middle of the body, where
 # missiles aim); their models stand on their feet.
@@ -10,18 +10,23 @@ TANK_COLOUR = (0.36, 0.42, 0.24)
 
 # Half a tank's hull: the height of its pivot over the street.
 TANK_RIDE = 0.8
+# How far a tank's gun reaches (metres) and the seconds between its shells.
+TANK_RANGE = 40.0
+TANK_RELOAD = 4.0
 
 
 def templates_actors():
     """Soldiers, tanks, civilians, police and pickups."""
     t = {}
     # A soldier: the character package's enemy with the game's health glue. Its body is a
-    # trigger, so every missile (tag "Missile") that reaches it costs it 3 health.
+    # trigger, so every missile (tag "Missile") that reaches it costs it 3 health. Its blows are
+    # heard.
     t["Soldier"] = {"root": obj(
         "soldier", name="Soldier", tag="Enemy", layer="Enemy",
         comps=[comp("EnemyAI", currentHealth=3.0, maxHealth=3, fillHealthOnStart=True,
                     perceptionRadius=20.0, attackReach=1.6, attackDamage=2,
-                    attackCooldown=1.5, chaseSpeed=2.5, patrolSpeed=1.2),
+                    attackCooldown=1.5, chaseSpeed=2.5, patrolSpeed=1.2,
+                    attackSound=ref("punch")),
                comp("CapsuleCollider", isTrigger=True, radius=0.6, height=1.9, center=[0.0, 0.0, 0.0]),
                comp("Rigidbody", mass=70.0, useGravity=False, isKinematic=True),
                comp("dec_health"),
@@ -29,6 +34,7 @@ def templates_actors():
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
                comp("Bonus_for_Player", bonus_thing=tpl("CoinBonus")),
                model("Soldier", offset=FEET)],
+        children=[audio("punch", "punch", 0.8, name="PunchSound")],
     )}
     # A heavy soldier of the later levels: more health, harder blows.
     t["HeavySoldier"] = {"root": instance(
@@ -38,7 +44,8 @@ def templates_actors():
                                               "ModelReference": {"model": "HeavySoldier"}}}})}
     # A tank: hunted by missiles through its hit points, drives between "PathPoint"s. Its pivot
     # is the middle of its hull, which its agent holds TANK_RIDE above the street: missiles
-    # steer for the pivot, and one on the street would make them hit the street first.
+    # steer for the pivot, and one on the street would make them hit the street first. Its
+    # engine is heard from well beyond the next block.
     t["Tank"] = {"root": obj(
         "tank", name="Tank", tag="Enemy", layer="Enemy",
         comps=[comp("TankEnemy", speed=3.0, explotionPrefabs=tpl("BigExplosion")),
@@ -47,12 +54,16 @@ def templates_actors():
                comp("NavMeshAgent", speed=3.0, acceleration=8.0, angularSpeed=120.0,
                     stoppingDistance=0.5, radius=1.5, avoidancePriority=40, baseOffset=TANK_RIDE),
                comp("BoxCollider", size=[3.0, 2 * TANK_RIDE, 4.5]),
+               comp("AudioSource", clip="tank_engine", volume=0.7, loop=True, playOnAwake=True),
                model("TankHull", TANK_COLOUR, offset=(0, -TANK_RIDE, 0))],
         children=[
-            # The turret turns towards the player within range; its model carries the barrel.
+            # The turret turns towards the player within range and fires its shells at them
+            # from the barrel's end; its model carries the barrel.
             obj("turret", name="TankTurret", pos=(0, 1.9 - TANK_RIDE, 0),
                 comps=[model("TankTurret", TANK_COLOUR),
-                       comp("TurretAim", targetTag="Player1", turnSpeed=45.0, range=60.0)],
+                       comp("TurretAim", targetTag="Player1", turnSpeed=45.0, range=TANK_RANGE,
+                            shell=tpl("TankShell"), muzzle=ref("barrel"), flash=tpl("LaunchFlash"),
+                            reload=TANK_RELOAD, aimedWithin=5.0)],
                 children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8))]),
             obj("bars", name="HitPointBar", pos=(0, 3.2 - TANK_RIDE, 0),
                 children=[obj("barFill", name="BarFill",
@@ -71,11 +82,13 @@ def templates_actors():
                animator([("Walk", 1.0, True), ("idleDie2", 1.5, False), ("Idle", 1.0, True)],
                         "Walk"),
                model("Civilian")])}
-    # A police officer who fires once; police lower the mission points when hurt.
+    # A police officer who fires once, where the gun points: at the player when in its range;
+    # police lower the mission points when hurt.
     t["PoliceOfficer"] = {"root": obj(
         "police", name="PoliceOfficer", tag="Enemy", layer="Enemy",
         comps=[comp("EnemyAI", currentHealth=3.0, maxHealth=3, fillHealthOnStart=True,
-                    perceptionRadius=10.0, attackReach=1.5, attackDamage=1, attackCooldown=2.0),
+                    perceptionRadius=10.0, attackReach=1.5, attackDamage=1, attackCooldown=2.0,
+                    attackSound=ref("policePunch")),
                comp("PoliceShooting", shootPoint=ref("gun"), bulletPrefab=tpl("PoliceBullet"),
                     muzzalFlash=tpl("MuzzleFlash"), isStand=True),
                comp("AudioSource", clip="gunshot", volume=0.8, playOnAwake=False),
@@ -86,7 +99,9 @@ def templates_actors():
                          ("Shoot", 0.5, False), ("Die", 1.5, False)], "Stand"),
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
                model("PoliceOfficer", offset=FEET)],
-        children=[obj("gun", name="Gun", pos=(0.3, 0.4, 0.5))])}
+        children=[obj("gun", name="Gun", pos=(0.3, 0.4, 0.5),
+                      comps=[comp("TurretAim", targetTag="Player1", turnSpeed=180.0, range=40.0)]),
+                  audio("policePunch", "punch", 0.8, name="PunchSound")])}
     # An injured survivor who runs off once the player reaches them.
     t["Survivor"] = {"root": obj(
         "survivor", name="Survivor",

@@ -14,13 +14,16 @@ def templates_cars():
     # wrecking trigger is a child of the car, which it hides (and a police car's trigger
     # carries the car's tag: it is the trigger's own tag that decides the fine).
     # (template, model, paint, police): a yellow taxi, a blue saloon, a police car.
+    # Each is heard before it is seen: its engine, or a police car's siren, loops as it drives.
     for name, look, c, police in [("TrafficCar", "TrafficCar", (0.95, 0.78, 0.1), False),
                                   ("TrafficCarBlue", "Car", (0.2, 0.3, 0.85), False),
                                   ("PoliceCar", "PoliceCar", (0.1, 0.12, 0.35), True)]:
         tag = "PoliceCar" if police else "Untagged"
         t[name] = {"root": obj(
             "car", name=name, tag=tag, layer="Vehicle",
-            comps=[comp("TrafficCar", speed=8.0), model(look, c)],
+            comps=[comp("TrafficCar", speed=8.0), model(look, c),
+                   comp("AudioSource", clip="siren" if police else "car_engine",
+                        volume=0.5 if police else 0.6, loop=True, playOnAwake=True)],
             children=[obj("hitZone", name="HitZone", tag=tag, layer="Vehicle",
                           comps=[comp("DestroyTraficCars", spwanCar=tpl("CarWreck"),
                                       blastPrticles=tpl("BigExplosion")),

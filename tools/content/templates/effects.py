@@ -12,13 +12,17 @@ def burst(kind, count, scale, longest):
                            most=count + 10, scale=scale, startLifetime=float(life))
 
 
-def effect(name, seconds, bursts, sound=None):
+def effect(name, seconds, bursts, sound=None, hurts=None):
     """A one-off effect that removes itself after `seconds`: the first burst on the root, the
-    others on children; bursts are (kind, count, scale)."""
+    others on children; bursts are (kind, count, scale). An explosion `hurts` one side as it
+    appears: (side, damage at its centre, radius in metres)."""
     systems = [burst(kind, count, scale, seconds) for kind, count, scale in bursts]
     comps = [systems[0], comp("DestroyByTime", time=float(seconds))]
     if sound:
         comps.append(comp("AudioSource", clip=sound, volume=1.0, playOnAwake=True))
+    if hurts:
+        side, damage, radius = hurts
+        comps.append(comp("AreaDamage", damage=float(damage), radius=float(radius), hurts=side))
     children = [obj("fx%d" % i, name=kind.capitalize(), comps=[system])
                 for i, ((kind, _, _), system) in enumerate(zip(bursts[1:], systems[1:]), start=1)]
     return {"root": obj("fx", name=name, comps=comps, children=children)}
@@ -40,14 +44,32 @@ def power_effect(name, clip, kind, damage, interval, life, size, ahead=None, col
                comp("AudioSource", clip=clip, volume=1.0, playOnAwake=True)])}
 
 
+# What the explosions hurt: (side, damage at the centre, radius in metres). The player's own
+# missiles, shots and wrecks hurt the enemies around; the enemies' missiles, the tanks' shells
+# and the police's bullets hurt the player's form in play.
+PLAYER_BLAST = ("Enemies", 2.0, 3.0)
+PLAYER_BIG_BLAST = ("Enemies", 3.0, 5.0)
+ENEMY_MISSILE_BLAST = ("Player", 8.0, 4.0)
+TANK_SHELL_BLAST = ("Player", 14.0, 5.0)
+POLICE_BULLET_HIT = ("Player", 10.0, 2.5)
+
+EXPLOSION = [("blast", 24, 1.0), ("flash", 4, 1.5), ("smoke", 16, 1.0), ("sparks", 30, 1.0)]
+
+
 def templates_effects():
     return {
-        # A fireball, its smoke and sparks; the big one is a tank's or a car's end.
-        "Explosion": effect("Explosion", 2, [("blast", 24, 1.0), ("flash", 4, 1.5), ("smoke", 16, 1.0),
-                                             ("sparks", 30, 1.0)], "explosion"),
+        # A fireball, its smoke and sparks; the big one is a tank's or a car's end. The enemies'
+        # missiles burst alike, and a tank's shell a little smaller.
+        "Explosion": effect("Explosion", 2, EXPLOSION, "explosion", PLAYER_BLAST),
         "BigExplosion": effect("BigExplosion", 3, [("blast", 40, 2.0), ("flash", 6, 3.0),
                                                    ("smoke", 30, 1.8), ("sparks", 50, 1.5)],
-                               "big_explosion"),
+                               "big_explosion", PLAYER_BIG_BLAST),
+        "EnemyExplosion": effect("EnemyExplosion", 2, EXPLOSION, "explosion", ENEMY_MISSILE_BLAST),
+        "ShellBlast": effect("ShellBlast", 2, [("blast", 18, 0.8), ("flash", 3, 1.2),
+                                               ("smoke", 12, 0.8), ("sparks", 24, 0.8)],
+                             "explosion", TANK_SHELL_BLAST),
+        # Where a police bullet strikes: a spray of sparks.
+        "BulletHit": effect("BulletHit", 0.5, [("sparks", 12, 0.4)], None, POLICE_BULLET_HIT),
         # Flashes where a missile leaves its launcher and where a gun fires.
         "LaunchFlash": effect("LaunchFlash", 0.5, [("flash", 6, 1.0), ("smoke", 6, 0.5)], "launch"),
         "MuzzleFlash": effect("MuzzleFlash", 0.3, [("flash", 4, 0.6)], "gunshot"),

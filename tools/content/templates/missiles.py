@@ -1,9 +1,6 @@
 """Missiles, the ricochet stage, enemy salvos, police shots and ball shots."""
 
-import math
-
 from content.blocks import audio, comp, model, obj, particles, ref, tpl
-from content.tables import POLICE_YAW
 
 
 def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, kind=None,
@@ -19,9 +16,9 @@ def missile_fields(target="Enemy", damage=10.0, speed=30.0, top=45.0, life=6.0, 
     return f
 
 
-def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
+def missile_template(name, ctype, c, tag="Missile", layer=None, size=0.35, **fields):
     return {"root": obj(
-        "missile", name=name, tag=tag,
+        "missile", name=name, tag=tag, layer=layer,
         comps=[comp(ctype, **fields), comp("SphereCollider", isTrigger=True, radius=size),
                comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True),
                model("Missile", c)],
@@ -34,14 +31,30 @@ def missile_template(name, ctype, c, tag="Missile", size=0.35, **fields):
                             pos=(0, 0, -size * 1.5), most=100)])}
 
 
+def enemy_shot(name, speed, size, life, impact, look, trail, trail_scale):
+    """A shot of the enemies, on their missiles' layer: the layers keep it off its own side."""
+    return {"root": obj(
+        "shot", name=name, layer="EnemyMissile",
+        comps=[comp("SphereCollider", isTrigger=True, radius=size),
+               comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True),
+               comp("MoveObject", MovementDirection=[[0.0, 0.0, speed]]),
+               comp("ImpactBurst", impactPrefab=tpl(impact)),
+               comp("DestroyByTime", time=life), look],
+        children=[particles("tracer", trail, 60, looping=True, awake=True, name="Tracer",
+                            most=20, scale=trail_scale)])}
+
+
 def templates_missiles():
     """Every missile kind: the player's (tag "Missile", hunting "Enemy") and the enemies'."""
     t = {}
     t["PlayerMissile"] = missile_template("PlayerMissile", "MissileScript", (1, 0.85, 0.2),
                                           **missile_fields(speed=35, top=50, damage=10))
+    # The enemies' missile hunts the player's bodies ("Player1") and bursts beside them: the
+    # burst is what hurts.
     t["EnemyMissile"] = missile_template(
-        "EnemyMissile", "MissileScript", (0.9, 0.1, 0.1), tag="E_Missile",
-        **missile_fields(target="Player1", speed=18, top=24, damage=5, kind="targetFerstEnemy"))
+        "EnemyMissile", "MissileScript", (0.9, 0.1, 0.1), tag=None, layer="EnemyMissile",
+        **missile_fields(target="Player1", speed=18, top=24, damage=5, kind="targetFerstEnemy",
+                         explosion="EnemyExplosion"))
     t["AirToAirMissile"] = missile_template(
         "AirToAirMissile", "AirToAir", (0.8, 0.8, 1),
         **missile_fields(speed=5, top=60, activateMissile=0.4, fallSpeed=4.0))
@@ -79,17 +92,12 @@ def templates_missiles():
         "salvo", name="EnemySalvo",
         comps=[comp("MissileSpawner", missile=tpl("EnemyMissile"), number=3, spawnTicTime=2.5,
                     rotationSpeed=10.0, way="noRotate", launchExplotion=tpl("LaunchFlash"))])}
-    # The shot the police fire. It leaves the gun unturned, so it flies the way the officers
-    # stand on their corners: at the street the player starts in.
-    heading = math.radians(POLICE_YAW)
-    t["PoliceBullet"] = {"root": obj(
-        "bullet", name="PoliceBullet", tag="E_Missile",
-        comps=[comp("SphereCollider", isTrigger=True, radius=0.1),
-               comp("MoveObject", MovementDirection=[[30.0 * math.sin(heading), 0.0,
-                                                      30.0 * math.cos(heading)]]),
-               comp("DestroyByTime", time=2.0), model("Bullet")],
-        children=[particles("tracer", "tracer", 60, looping=True, awake=True, name="Tracer",
-                            most=20, scale=0.6)])}
+    # The shots of the police and of the tanks: they fly straight along their own forward axis,
+    # as the gun aimed them, and burst on the first thing they touch; the burst is what hurts.
+    t["PoliceBullet"] = enemy_shot("PoliceBullet", 30.0, 0.1, 2.0, "BulletHit", model("Bullet"),
+                                   "tracer", 0.6)
+    t["TankShell"] = enemy_shot("TankShell", 25.0, 0.25, 3.0, "ShellBlast",
+                                model("Shot", (0.35, 0.35, 0.3)), "hot_tracer", 1.0)
     # Ball shots: pushed along an aim object of the form in play, ended by their first solid
     # contact. A solid collider and a free body, so that the physics reports that contact.
     for name, ctype, c, trail in [("RobotBall", "Robot_Fire_Objcet", (0.3, 0.9, 1), "tracer"),

@@ -139,7 +139,8 @@ def city():
                            comp("NavMeshAgent", speed=5.0, acceleration=6.0, angularSpeed=120.0, radius=1.2,
                                 avoidancePriority=30),
                            comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2], center=[0.0, 0.75, 0.0]),
-                           # Its light bar flashes in the model.
+                           # Its light bar flashes in the model, and its siren is heard blocks away.
+                           comp("AudioSource", clip="siren", volume=0.5, loop=True, playOnAwake=True),
                            model("PoliceCar", (0.1, 0.12, 0.35))]))
     for j, (x, z) in enumerate([(-40, 60), (-40, 100), (0, 100), (0, 60)]):
         objs.append(obj("patrolP%d" % j, name="PatrolPoint%d" % j, pos=(x, 0, z)))

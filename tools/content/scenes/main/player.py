@@ -18,7 +18,8 @@ def robots_for_play():
                         fillHealthOnStart=True),
                    comp("ThirdPersonController", moveSpeed=5.0, sprintSpeed=9.0,
                         groundMask=["Default", "Ground"], cameraPivot=ref("RobotCamera")),
-                   comp("MeleeManager", fistDamage=5, fistReach=2.0, attackState="Attack"),
+                   comp("MeleeManager", fistDamage=5, fistReach=2.0, attackState="Attack",
+                        blowSound=ref("RoboPunch%d" % i)),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0]),
                    comp("Rigidbody", mass=300.0, useGravity=False, isKinematic=True),
                    # The capsule reports the weapon pickups it walks over.
@@ -28,6 +29,7 @@ def robots_for_play():
                         **{"Instenatiate%d" % n: tpl("Weapon_" + w)
                            for n, w in enumerate(WEAPONS, start=1)})],
             children=[
+                audio("RoboPunch%d" % i, "punch", 0.9, name="PunchSound"),
                 obj("RoboShoot%d" % i, name="RoboShoot1", tag="RoboShoot1", pos=(0, 1.6, 1.5),
                     comps=[comp("SimpleLauncher", proyectile=tpl("PlayerMissile"))]),
                 # Where the ball shots head (its forward axis) and the missile launch points,
