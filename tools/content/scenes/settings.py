@@ -30,6 +30,9 @@ BUTTONS = [
 ]
 PAGES = ["GENERAL", "KEYS", "GAMEPAD"]
 CONTROLLER = "settingsScreen"
+# The card keeps clear of the big banner that the title menu and the pause screen show at the
+# bottom left (300 x 250) and of the banner at the top: its middle is CX right of the screen's.
+CX, WIDTH = 165, 930
 
 
 def on_screen(handler, arg=None):
@@ -45,26 +48,26 @@ def general_page():
     for i, row in enumerate(GENERAL):
         y = -100 + 60 * i
         oid = "setting%d" % i
-        rows.append(label(oid + "Label", row[0], -300, y))
+        rows.append(label(oid + "Label", row[0], CX - 290, y, w=320))
         if len(row) == 2:
             setting = row[1]
             rows += [
-                button(oid + "Lower", "-", rect(10, y, 56, 56), on_screen("Lower", setting),
+                button(oid + "Lower", "-", rect(CX - 20, y, 56, 56), on_screen("Lower", setting),
                        name=row[0].title().replace(" ", "") + "Lower_Btn"),
-                bar_back(oid + "Back", rect(160, y, 200, 24)),
-                bar(oid + "Bar", rect(160, y, 200, 24)),
-                button(oid + "Raise", "+", rect(310, y, 56, 56), on_screen("Raise", setting),
+                bar_back(oid + "Back", rect(CX + 120, y, 180, 24)),
+                bar(oid + "Bar", rect(CX + 120, y, 180, 24)),
+                button(oid + "Raise", "+", rect(CX + 260, y, 56, 56), on_screen("Raise", setting),
                        name=row[0].title().replace(" ", "") + "Raise_Btn"),
-                text(oid + "Value", "", rect(420, y, 110, 50), size=28, display=True),
+                text(oid + "Value", "", rect(CX + 365, y, 110, 50), size=28, display=True),
             ]
             sliders.append({"setting": setting, "value": ref(oid + "Value"),
                             "bar": ref(oid + "Bar")})
         else:
             handler, what = row[1], row[2]
-            rows.append(button(oid + "Btn", "", rect(160, y, 300, 56), on_screen(handler),
+            rows.append(button(oid + "Btn", "", rect(CX + 120, y, 336, 56), on_screen(handler),
                                name=what[0].upper() + what[1:] + "_Btn"))
             values[what] = ref(oid + "Btn_label")
-    return obj("generalPage", name="General", layer="UI", comps=[rect(0, 0, 1100, 600)],
+    return obj("generalPage", name="General", layer="UI", comps=[rect(0, 0, 1280, 720)],
                children=rows), sliders, values
 
 
@@ -75,18 +78,18 @@ def bindings_page(oid, name, actions, handler, reset):
     per_column = (len(actions) + 1) // 2
     for i, (words, action) in enumerate(actions):
         column, line = divmod(i, per_column)
-        x, y = -270 + 540 * column, -112 + 38 * line
+        x, y = CX - 232 + 464 * column, -112 + 38 * line
         row = "%s%d" % (oid, i)
         rows += [
-            label(row + "Label", words, x - 130, y, w=220),
-            button(row + "Btn", "", rect(x + 110, y, 240, 36), on_screen(handler, action),
+            label(row + "Label", words, x - 110, y, w=190),
+            button(row + "Btn", "", rect(x + 105, y, 200, 36), on_screen(handler, action),
                    name=action[0].upper() + action[1:] + "_Btn", c=(0.2, 0.25, 0.35)),
         ]
         entries.append({"action": action, "label": ref(row + "Label"),
                         "names": ref(row + "Btn_label")})
-    rows.append(button(oid + "Reset", "DEFAULTS", rect(-380, 305, 240, 52), on_screen(reset),
+    rows.append(button(oid + "Reset", "DEFAULTS", rect(CX - 300, 305, 220, 52), on_screen(reset),
                        name="Reset_Btn", c=(0.7, 0.15, 0.15), icon="reset"))
-    return obj(oid + "Page", name=name, layer="UI", active=False, comps=[rect(0, 0, 1100, 600)],
+    return obj(oid + "Page", name=name, layer="UI", active=False, comps=[rect(0, 0, 1280, 720)],
                children=rows), entries
 
 
@@ -95,17 +98,17 @@ def settings_screen():
     general, sliders, values = general_page()
     keys, key_rows = bindings_page("keys", "Keys", KEYS, "BindKey", "ResetKeys")
     pads, pad_rows = bindings_page("pad", "Gamepad", BUTTONS, "BindButton", "ResetButtons")
-    tabs = [button("settingsTab%d" % i, words, rect(-260 + 260 * i, -200, 240, 48),
+    tabs = [button("settingsTab%d" % i, words, rect(CX - 240 + 240 * i, -200, 220, 48),
                    on_screen("ShowPage", i), name=words.title() + "_Tab", c=(0.2, 0.3, 0.5))
             for i, words in enumerate(PAGES)]
     screen = panel("settingsPanel", name="Settings", active=False, alpha=0.6,
-                   card=rect(0, 26, 1140, 652), children=[
-                       text("settingsTitle", "SETTINGS", rect(0, -262, 500, 64), size=54,
+                   card=rect(CX, 26, WIDTH, 652), children=[
+                       text("settingsTitle", "SETTINGS", rect(CX, -262, 500, 64), size=54,
                             display=True),
-                       text("settingsPrompt", "", rect(0, -155, 1000, 36), size=24,
+                       text("settingsPrompt", "", rect(CX, -155, WIDTH - 40, 36), size=22,
                             c=(1, 0.85, 0.3)),
                    ] + tabs + [general, keys, pads,
-                               button("settingsBack", "BACK", rect(380, 305, 240, 52),
+                               button("settingsBack", "BACK", rect(CX + 300, 305, 220, 52),
                                       on_screen("Close"), name="Back_Btn", icon="back")])
     controller = obj(CONTROLLER, name="SettingsScreen", layer="UI", comps=[comp(
         "SettingsScreen", panel=ref("settingsPanel"),
