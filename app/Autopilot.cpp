@@ -5,6 +5,7 @@
 #include "platform/packages/EnemyAI.h"
 #include "platform/packages/Minimap.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
@@ -164,12 +165,15 @@ GameObject* Autopilot::Buttons::first(std::string_view handler) const {
 
 Autopilot::Buttons Autopilot::visibleButtons() const {
     Buttons buttons;
+    const UISystem* ui = world_.system<UISystem>();
     for (GameObject* root : world_.roots()) {
         if (!root->activeInHierarchy()) {
             continue;
         }
         for (Button* b : root->getComponentsInChildren<Button>()) {
-            if (!b->canClick()) {
+            // A button under a panel (a loading screen over the menu) is out of a finger's
+            // reach: pressing it again would only start what is already under way.
+            if (!b->canClick() || !ui || !ui->canTap(b->gameObject())) {
                 continue;
             }
             for (const ButtonBinding& binding : b->onClick) {
@@ -196,6 +200,12 @@ void Autopilot::beforeFrame() {
         nextDecision_ = now + kSettleSeconds;
         heldSticks_.clear(); // the old scene's joysticks are gone
         if (scene_ == kMission) {
+            if (level_ == 0) {
+                // Dropped straight into a mission (--scene): the level the game stored, or
+                // the first on a first start.
+                const auto* prefs = world_.system<Preferences>();
+                level_ = std::max(1, prefs ? prefs->getInt("CurrentLevel", 1) : 1);
+            }
             missionOver_ = false;
             inVehicle_ = false;
             nextShot_ = now + 1;
@@ -542,8 +552,8 @@ void Autopilot::releaseSticks() {
 }
 
 std::string Autopilot::summary() const {
-    return "autopilot: " + std::to_string(won_) + " levels won, " + std::to_string(lost_) +
-           " lost";
+    return "autopilot: " + std::to_string(won_) + (won_ == 1 ? " level won, " : " levels won, ") +
+           std::to_string(lost_) + " lost";
 }
 
 } // namespace rc

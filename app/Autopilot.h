@@ -6,6 +6,9 @@
 // through the same input a player has: it presses the on-screen buttons (found by the handlers
 // they run), deflects the on-screen joysticks and presses "Fire1"; it never calls into the game.
 //
+// It presses only what a finger could reach: a button drawn under a panel (a loading screen over
+// the showroom) is out of reach.
+//
 // The road: title menu (play) -> showroom (Play) -> level selection (the highest open level,
 // or a lower one after two losses in a row there) -> loading (skip) -> the mission: continue
 // the briefing, walk at the nearest enemy it knows of (or the nearest minimap marker, or about,
@@ -70,7 +73,7 @@ public:
 
     int levelsWon() const { return won_; }
     int levelsLost() const { return lost_; }
-    // The closing line of a run: "autopilot: N levels won, M lost".
+    // The closing line of a run: "autopilot: 1 level won, 0 lost" ("levels" for more).
     std::string summary() const;
 
 private:

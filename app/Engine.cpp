@@ -29,13 +29,27 @@
 #ifndef ROBOT_CITY_ASSETS
 #define ROBOT_CITY_ASSETS "assets"
 #endif
+#ifndef ROBOT_CITY_INSTALLED_ASSETS
+#define ROBOT_CITY_INSTALLED_ASSETS "../share/games/robot-city/assets"
+#endif
 
 namespace rc {
 
 std::filesystem::path assetsDirectory() {
-    // The build knows where the source tree's assets are; ROBOT_CITY_ASSETS moves them.
+    // ROBOT_CITY_ASSETS moves them; an installed game has them beside its program (in the
+    // same place relative to it wherever it was installed); a game run from its build uses the
+    // source tree's.
     if (const char* env = std::getenv("ROBOT_CITY_ASSETS"); env && *env) {
         return env;
+    }
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            (program.parent_path() / ROBOT_CITY_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", ec)) {
+            return installed;
+        }
     }
     return ROBOT_CITY_ASSETS;
 }
@@ -110,6 +124,8 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     std::unique_ptr<Engine> engine(new Engine());
     engine->world_ = std::make_unique<World>(options.seed);
     World& world = *engine->world_;
+    // Whoever runs the engine says where its lines go: a run's report, a log file, the terminal.
+    world.log().setEcho(false);
 
     // Saves: the data directory given, else the user's (XDG) for a windowed game. A headless
     // or screenshot run without --data-dir keeps them in memory, so scripted runs start from
@@ -151,8 +167,13 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     world.addSystem<AudioSystem>(world);
     world.addSystem<Services>(world);
     std::filesystem::path assets = assetsDirectory();
+    // The player's settings are changed for good only in the game they play: a scripted run
+    // or one that only reads the saves leaves the settings file as it is.
     world.addSystem<Settings>(assets / "settings.json", configDirectory() / "settings.json",
-                              world.log());
+                              world.log(),
+                              options.repeatable() || options.readOnly
+                                  ? Settings::Changes::KeptInMemory
+                                  : Settings::Changes::SavedToUserFile);
     engine->prefs_ =
         &world.addSystem<GamePreferences>(std::move(store), world.trace(), world.log());
     engine->input_ = std::make_unique<PlatformScriptInput>(world);

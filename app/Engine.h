@@ -34,7 +34,7 @@ class Engine {
 public:
     ~Engine();
     // Null with a reason when the set-up fails (an unusable data directory, or one that another
-    // game holds).
+    // game holds). The world's log starts silent: its lines are kept, echoed nowhere.
     static std::unique_ptr<Engine> create(const RunOptions& options, std::string& error);
 
     World& world() { return *world_; }

@@ -8,34 +8,63 @@
 
 namespace rc {
 
+namespace {
+
+// A number from lo to hi, said in words when the text is none ("'abc' is not a whole number
+// of frames a second from 1 to 1000"): the library's own message speaks of ranges and
+// shows doubles with six decimals.
+template <class T> CLI::Validator numberFrom(T lo, T hi, const std::string& what) {
+    auto shown = [](T v) {
+        std::string text = std::to_string(v);
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') {
+                text.pop_back();
+            }
+        }
+        return text;
+    };
+    const std::string words = what + " from " + shown(lo) + " to " + shown(hi);
+    return CLI::Validator(
+        [lo, hi, words](std::string& text) {
+            T v{};
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            bool ok = !text.empty() && ec == std::errc() && ptr == end && v >= lo && v <= hi;
+            return ok ? std::string() : "'" + text + "' is not " + words;
+        },
+        "", what);
+}
+
+} // namespace
+
+std::string versionName() {
+    return std::string("robot-city ") + ROBOT_CITY_VERSION;
+}
+
+std::string versionText() {
+    return versionName() + "\nbuilt with " + ROBOT_CITY_LIBRARIES + ", CLI11 " + CLI11_VERSION;
+}
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOptions& options,
                                     std::ostream& out, std::ostream& err) {
     CLI::App app{"robot-city: a transforming robot fights through city missions.", "robot-city"};
-    app.set_version_flag("-v,--version", std::string("robot-city ") + ROBOT_CITY_VERSION);
+    app.set_version_flag("-v,--version", versionText());
     app.add_flag("--headless", options.headless,
                  "Run without a window: fixed frames, seeded randomness, optional script");
     app.add_option("--scene", options.scene, "Start in this scene instead of the launch scene");
     app.add_option("--script", options.script, "Play this script of actions and expectations");
     app.add_option("--trace", options.trace, "Write the run's events to this file as JSON Lines");
     app.add_option("--seed", options.seed, "Seed of every random choice")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                std::uint64_t v = 0;
-                const char* end = text.data() + text.size();
-                auto [ptr, ec] = std::from_chars(text.data(), end, v);
-                bool ok = !text.empty() && ec == std::errc() && ptr == end;
-                return ok ? std::string()
-                          : "'" + text + "' is not a whole number from 0 to 18446744073709551615";
-            },
-            "UINT", "seed"))
+        ->check(numberFrom<std::uint64_t>(0, UINT64_MAX, "a whole number"))
         ->capture_default_str();
     app.add_option("--fps", options.fps, "Frames per second; each frame advances the game by 1/N s")
-        ->check(CLI::Range(1, 1000))
+        ->check(numberFrom(1, 1000, "a whole number of frames a second"))
         ->capture_default_str();
     auto* seconds =
         app.add_option("--seconds", options.seconds,
                        "Stop after this many seconds of game time (default 10 without a script)")
-            ->check(CLI::Range(0.0, 1e6));
+            ->check(numberFrom(0.0, 1e6, "a number of seconds"));
     app.add_flag("--autopilot", options.autopilot,
                  "The robot plays by itself: menus, missions, fights, transforms, round again");
     app.add_flag("--bake-navmesh", options.bakeNavMesh,
@@ -46,6 +75,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
     app.add_flag("--read-only", options.readOnly,
                  "Play on the saved progress without saving anything (also beside a game that is "
                  "running on the same data directory)");
+    app.add_flag("--verbose", options.verbose,
+                 "The window: print the game's log lines and the sound and display libraries' "
+                 "messages on the terminal too (they always go to the run's log file)");
     auto* fullscreen = app.add_flag("-f,--fullscreen", options.fullscreen,
                                     "Open the window full screen (F11 toggles)");
     app.add_flag("-w,--windowed", options.windowed, "Open a window, not full screen")
@@ -64,8 +96,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
             },
             "WxH", "size"));
     app.add_option("--screenshot", options.screenshot,
-                   "Play --seconds of game (or the --script) at 60 frames a second from a fresh "
-                   "game, write the last frame to this PNG file and exit");
+                   "Play --seconds of game (or the --script; with neither, until a second after "
+                   "the first screen that waits for the player) at 60 frames a second from a "
+                   "fresh game, write the last frame to this PNG file and exit");
 
     try {
         app.parse(argc, argv);

@@ -21,6 +21,7 @@ struct RunOptions {
     bool readOnly = false;     // read the saves, never write them (beside a game that holds them)
     bool autopilot = false;    // the game plays itself (Autopilot.h)
     bool bakeNavMesh = false;  // bake each scene's navigation mesh into assets/nav/ and exit
+    bool verbose = false;      // the window: log lines and the libraries' messages on the terminal
     // The window (ignored headless).
     bool fullscreen = false;
     bool windowed = false;     // -w: a window even where fullscreen would be the default
@@ -35,6 +36,11 @@ struct RunOptions {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitExpectationFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// "robot-city 0.1.0".
+std::string versionName();
+// What --version prints: the version, then the libraries this build was made with.
+std::string versionText();
 
 // Parses the arguments into options. Returns an exit code when the program should stop
 // at once: 0 after --help or --version (printed to out), 2 after a bad flag or value (a

@@ -57,11 +57,20 @@ std::optional<fs::path> ownFileAt(const fs::path& output, const RunOptions& opti
     return std::nullopt;
 }
 
-std::string refuseOwnFile(const std::string& what, const fs::path& output,
-                          const RunOptions& options) {
+std::string refuseOutput(const std::string& what, const fs::path& output,
+                         const RunOptions& options) {
+    const std::string named = what + " \"" + output.string() + "\"";
+    std::error_code ec;
+    const fs::path folder = fs::absolute(output, ec).parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        return named + " cannot be written: there is no folder " + folder.string();
+    }
+    if (fs::is_directory(output, ec)) {
+        return named + " cannot be written: it is a folder";
+    }
     const auto own = ownFileAt(output, options);
-    return own ? what + " \"" + output.string() + "\" would replace the game's own file " +
-                     own->string() + "; write it somewhere else"
+    return own ? named + " would replace the game's own file " + own->string() +
+                     "; write it somewhere else"
                : "";
 }
 

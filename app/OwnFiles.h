@@ -18,8 +18,9 @@ std::optional<std::filesystem::path> ownFileAt(const std::filesystem::path& outp
                                                const RunOptions& options);
 
 // Empty when output may be written; otherwise the message that refuses it, for `what` ("the
-// trace file").
-std::string refuseOwnFile(const std::string& what, const std::filesystem::path& output,
-                          const RunOptions& options);
+// trace file"): a folder that is not there (an output never makes folders: a typo would leave
+// one behind), a folder in its place, or one of the game's own files.
+std::string refuseOutput(const std::string& what, const std::filesystem::path& output,
+                         const RunOptions& options);
 
 } // namespace rc

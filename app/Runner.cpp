@@ -5,6 +5,9 @@
 #include "app/OwnFiles.h"
 #include "app/Script.h"
 #include "platform/files/ReadFile.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -86,15 +89,50 @@ private:
     std::vector<TraceEvent> events_;
 };
 
+// A screenshot run given neither --seconds nor a script takes the first screen that waits for
+// the player: loading bars, splashes and cut scenes play out, then a second for the screen to
+// settle.
+constexpr double kMostSecondsToWait = 60;
+constexpr double kSettleSeconds = 1;
+
+// Whether the player has something to do on this screen: a button a finger can reach, and no
+// full-screen ad over the game.
+bool waitsForThePlayer(World& world) {
+    const UISystem* ui = world.system<UISystem>();
+    Services* services = world.system<Services>();
+    if (!ui || (services && services->adSimulation().topAd())) {
+        return false;
+    }
+    for (GameObject* root : world.roots()) {
+        if (!root->activeInHierarchy()) {
+            continue;
+        }
+        for (Button* b : root->getComponentsInChildren<Button>()) {
+            if (b->canClick() && ui->canTap(b->gameObject())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class Session {
 public:
     Session(Engine& engine, const RunOptions& options, FramePlayer& player, Recorder& recorder,
             std::ostream& err, bool withScript, Autopilot* autopilot)
         : engine_(engine), world_(engine.world()), player_(player), recorder_(recorder), err_(err),
           autopilot_(autopilot), frameSeconds_(1.0 / options.fps), fps_(options.fps) {
-        if (!withScript || options.secondsGiven) {
-            frameLimit_ = framesFor(options.seconds);
-            limitText_ = "reached --seconds " + seconds(options.seconds);
+        if (options.screenshot.empty() || withScript || options.secondsGiven) {
+            if (!withScript || options.secondsGiven) {
+                frameLimit_ = framesFor(options.seconds);
+                limitText_ = "reached --seconds " + seconds(options.seconds) +
+                             (options.secondsGiven ? "" : " (the default)");
+            }
+        } else {
+            waitForThePlayer_ = true;
+            frameLimit_ = framesFor(kMostSecondsToWait);
+            limitText_ =
+                "no screen waited for the player within " + seconds(kMostSecondsToWait) + " s";
         }
     }
 
@@ -169,6 +207,13 @@ private:
         const bool goesOn = player_.frame(frameSeconds_);
         recorder_.endFrame();
         ++framesRun_;
+        if (waitForThePlayer_ && waitsForThePlayer(world_)) {
+            // The picture a second later, when the screen's fades and bars have run.
+            waitForThePlayer_ = false;
+            frameLimit_ = framesRun_ + framesFor(kSettleSeconds);
+            limitText_ = "the screen waited for the player from " + seconds(world_.time()) +
+                         " s; the picture is of " + seconds(kSettleSeconds) + " s later";
+        }
         if (world_.quitRequested()) {
             endReason_ = "the game quit";
         } else if (!goesOn) {
@@ -357,6 +402,7 @@ private:
     Autopilot* autopilot_;
     double frameSeconds_;
     int fps_;
+    bool waitForThePlayer_ = false;
     std::int64_t frameLimit_ = std::numeric_limits<std::int64_t>::max();
     std::string limitText_;
     std::int64_t framesRun_ = 0;
@@ -397,6 +443,26 @@ private:
 
 } // namespace
 
+std::string startScene(const World& world, const RunOptions& options, std::string& error) {
+    const std::string scene = options.scene.empty() && !world.buildList().empty()
+                                  ? world.buildList().front().name
+                                  : options.scene;
+    if (world.sceneIndex(scene) < 0) {
+        error =
+            "there is no scene " + quoteText(scene) + " (the scenes are " + sceneNames(world) + ")";
+        return "";
+    }
+    return scene;
+}
+
+std::string sceneLoadFailure(World& world, const std::string& scene) {
+    std::string message = "the scene " + quoteText(scene) + " could not be loaded";
+    for (const LogLine& line : world.log().lines()) {
+        message += "\n  " + line.text;
+    }
+    return message;
+}
+
 int runHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
     HeadlessFrames frames;
     return runFixedFrames(options, frames, out, err);
@@ -410,8 +476,7 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         if (std::string problem = readWholeFile(options.script, kMaxScriptBytes, text,
                                                 FileSource::RegularFileOrTerminal);
             !problem.empty()) {
-            err << "robot-city: the script " << quoteText(options.script) << " " << problem
-                << "\n";
+            err << "robot-city: the script " << quoteText(options.script) << " " << problem << "\n";
             return kExitUsage;
         }
         ScriptParseResult parsed = parseScript(text, options.script);
@@ -424,29 +489,27 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
         script = std::move(parsed.script);
     }
 
-    if (!options.trace.empty()) {
-        if (std::string refused = refuseOwnFile("the trace file", options.trace, options);
+    // The run's outputs, before anything is set up or played.
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"the trace file", &options.trace}, {"the screenshot", &options.screenshot}};
+    for (const auto& [what, file] : outputs) {
+        if (std::string refused = file->empty() ? "" : refuseOutput(what, *file, options);
             !refused.empty()) {
             err << "robot-city: " << refused << "\n";
             return kExitUsage;
         }
     }
-
     std::string error;
     std::unique_ptr<Engine> engine = Engine::create(options, error);
     if (!engine) {
         err << "robot-city: " << error << "\n";
         return kExitUsage;
     }
-    World& world = engine->world();
-    world.log().setEcho(false); // log lines are in the report and the trace
+    World& world = engine->world(); // its log lines are in the report and the trace
 
-    const std::string scene = options.scene.empty() && !world.buildList().empty()
-                                  ? world.buildList().front().name
-                                  : options.scene;
-    if (world.sceneIndex(scene) < 0) {
-        err << "robot-city: there is no scene " << quoteText(scene) << " (the scenes are "
-            << sceneNames(world) << ")\n";
+    const std::string scene = startScene(world, options, error);
+    if (scene.empty()) {
+        err << "robot-city: " << error << "\n";
         return kExitUsage;
     }
 
@@ -478,10 +541,7 @@ int runFixedFrames(const RunOptions& options, FramePlayer& player, std::ostream&
     }
     if (!world.loadSceneNow(scene)) {
         recorder.close();
-        err << "robot-city: the scene " << quoteText(scene) << " could not be loaded\n";
-        for (const LogLine& line : world.log().lines()) {
-            err << "  " << line.text << "\n";
-        }
+        err << "robot-city: " << sceneLoadFailure(world, scene) << "\n";
         return kExitUsage;
     }
 

@@ -5,6 +5,8 @@
 //
 // Without a script the run ends at --seconds (default 10) or when the game quits; with one it
 // ends after the last line, at --seconds if given and reached first, or when the game quits.
+// A screenshot run given neither ends a second after the first screen that waits for the
+// player (a button a finger can reach, no ad over the game), or after 60 s without one.
 // Exit codes: 0 when every expectation held, 1 when one failed, 2 for a bad command line,
 // script, scene name or file.
 
@@ -17,6 +19,13 @@
 namespace rc {
 
 class Engine;
+class World;
+
+// The scene a run starts in: --scene, or the first of the build list. Empty when there is no
+// such scene, with the message that says so and lists the scenes in error.
+std::string startScene(const World& world, const RunOptions& options, std::string& error);
+// What to say when a scene did not load: that, and the lines the log has on why.
+std::string sceneLoadFailure(World& world, const std::string& scene);
 
 // Who plays the frames of a fixed-frame run. Headless the world just advances; a screenshot
 // run plays and draws each frame in the window and writes the last one at the end.

@@ -6,9 +6,10 @@
 #include "app/Engine.h"
 #include "app/NavMeshBake.h"
 #include "app/Options.h"
-#include "app/OwnFiles.h"
+#include "app/RunLog.h"
 #include "app/Runner.h"
 
+#include <ctime>
 #include <iostream>
 #include <optional>
 #ifdef RC_HAVE_WINDOW
@@ -18,9 +19,24 @@
 namespace {
 
 #ifdef RC_HAVE_WINDOW
+// The first line of a window run's log file: what ran, and when.
+std::string logHeader(int argc, char** argv) {
+    const std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    std::string header = rc::versionName() + ", " + when + ":";
+    for (int i = 0; i < argc; ++i) {
+        header += std::string(" ") + argv[i];
+    }
+    return header;
+}
+
 rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     rc::WindowConfig config;
-    config.fullscreen = options.fullscreen && !options.windowed;
+    // Neither flag: as the player's settings say.
+    if (options.fullscreen || options.windowed) {
+        config.fullscreen = options.fullscreen;
+    }
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";
@@ -34,9 +50,11 @@ rc::WindowConfig windowConfig(const rc::RunOptions& options) {
 // frames, no vsync, no pauses when the focus goes.
 class ScreenshotFrames final : public rc::FramePlayer {
 public:
-    explicit ScreenshotFrames(const rc::RunOptions& options) : options_(options) {}
+    ScreenshotFrames(const rc::RunOptions& options, rc::RunLog& log)
+        : options_(options), log_(log) {}
 
     std::string begin(rc::Engine& engine) override {
+        log_.attach(engine.world().log());
         rc::WindowConfig config = windowConfig(options_);
         config.vsync = false;
         config.pauseOnFocusLoss = false;
@@ -60,32 +78,33 @@ public:
 
 private:
     const rc::RunOptions& options_;
+    rc::RunLog& log_;
     std::unique_ptr<rc::GameWindow> window_;
 };
 
 // The game in its window at the real frame rate until it is closed.
-int runWindowed(const rc::RunOptions& options) {
+int runWindowed(const rc::RunOptions& options, rc::RunLog& log) {
+    std::ostream& err = log.terminal();
     std::string error;
     auto engine = rc::Engine::create(options, error);
     if (!engine) {
-        std::cerr << "robot-city: " << error << "\n";
+        err << "robot-city: " << error << "\n";
         return rc::kExitUsage;
     }
     rc::World& world = engine->world();
-    const std::string scene = options.scene.empty() && !world.buildList().empty()
-                                  ? world.buildList().front().name
-                                  : options.scene;
-    if (world.sceneIndex(scene) < 0) {
-        std::cerr << "robot-city: there is no scene \"" << scene << "\"\n";
+    log.attach(world.log());
+    const std::string scene = rc::startScene(world, options, error);
+    if (scene.empty()) {
+        err << "robot-city: " << error << "\n";
         return rc::kExitUsage;
     }
     auto window = rc::GameWindow::open(world, windowConfig(options), error);
     if (!window) {
-        std::cerr << "robot-city: " << error << "\n";
+        err << "robot-city: " << error << "\n";
         return rc::kExitExpectationFailed;
     }
     if (!world.loadSceneNow(scene)) {
-        std::cerr << "robot-city: the scene \"" << scene << "\" could not be loaded\n";
+        err << "robot-city: " << rc::sceneLoadFailure(world, scene) << "\n";
         return rc::kExitUsage;
     }
     std::optional<rc::Autopilot> autopilot;
@@ -94,6 +113,10 @@ int runWindowed(const rc::RunOptions& options) {
         window->setBeforeAdvance([&autopilot] { autopilot->beforeFrame(); });
     }
     window->run(options.secondsGiven ? options.seconds : 0);
+    // The game's last save; values it could not save are named where the player sees them.
+    if (std::string unsaved = engine->prefs().finish(); !unsaved.empty()) {
+        err << "robot-city: " << unsaved << "\n";
+    }
     if (autopilot) {
         std::cout << autopilot->summary() << "\n";
     }
@@ -112,17 +135,13 @@ int main(int argc, char** argv) {
         return rc::bakeNavMeshes(options, std::cout, std::cerr);
     }
 #ifdef RC_HAVE_WINDOW
-    if (!options.screenshot.empty()) {
-        if (std::string refused = rc::refuseOwnFile("the screenshot", options.screenshot, options);
-            !refused.empty()) {
-            std::cerr << "robot-city: " << refused << "\n";
-            return rc::kExitUsage;
-        }
-        ScreenshotFrames frames(options);
-        return rc::runFixedFrames(options, frames, std::cout, std::cerr);
-    }
     if (!options.headless) {
-        return runWindowed(options);
+        rc::RunLog log(options.verbose, logHeader(argc, argv));
+        if (!options.screenshot.empty()) {
+            ScreenshotFrames frames(options, log);
+            return rc::runFixedFrames(options, frames, std::cout, log.terminal());
+        }
+        return runWindowed(options, log);
     }
 #else
     if (!options.headless) {

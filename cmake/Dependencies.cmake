@@ -15,6 +15,13 @@ find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+# Recast says no version of its own; Debian's package does.
+execute_process(COMMAND dpkg-query -W -f=\${Version} librecast-dev
+  OUTPUT_VARIABLE RECAST_VERSION ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX MATCH "^[0-9.]+" RECAST_VERSION "${RECAST_VERSION}") # upstream's, not the package's
+if(NOT RECAST_VERSION)
+  set(RECAST_VERSION "(version unknown)")
+endif()
 add_library(rc_recast INTERFACE)
 target_include_directories(rc_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR}/recastnavigation)
 target_link_libraries(rc_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})

@@ -5,6 +5,8 @@
 // directory: nothing crashes, a salvage keeps each key once, and the open always leaves a store
 // that takes a write, or says why it cannot.
 
+#include "fuzz/ScratchFiles.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/Preferences.h"
@@ -15,11 +17,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -29,33 +29,6 @@ void require(bool ok) {
     }
 }
 
-// One directory per process, so parallel fuzzing jobs do not share files; removed at exit.
-struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rc-store-fuzz-XXXXXX").string();
-        require(mkdtemp(pattern.data()) != nullptr);
-        dir = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-};
-
-const std::filesystem::path& scratch() {
-    static const Scratch s;
-    return s.dir;
-}
-
-void put(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view file = input;
     std::string_view wal;
     if (input.size() >= 4) {
-        const std::uint32_t share = data[0] | data[1] << 8 | data[2] << 16 | std::uint32_t{data[3]} << 24;
+        const std::uint32_t share =
+            data[0] | data[1] << 8 | data[2] << 16 | std::uint32_t{data[3]} << 24;
         const std::string_view rest = input.substr(4);
         file = rest.substr(0, share % (rest.size() + 1));
         wal = rest.substr(file.size());
@@ -80,18 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The game's open, on the bytes as files.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::scratch(), ec)) {
         std::filesystem::remove_all(entry.path(), ec);
     }
-    const std::filesystem::path store = scratch() / rc::SqlitePreferenceStore::kFileName;
-    put(store, file);
+    const std::filesystem::path store = fuzz::scratch() / rc::SqlitePreferenceStore::kFileName;
+    fuzz::put(store, file);
     if (!wal.empty()) {
-        put(store.string() + "-wal", wal);
+        fuzz::put(store.string() + "-wal", wal);
     }
     rc::Trace trace;
     rc::Log log(trace);
     log.setEcho(false);
-    rc::Preferences prefs(rc::SqlitePreferenceStore::inDirectory(scratch()), trace, log);
+    rc::Preferences prefs(rc::SqlitePreferenceStore::inDirectory(fuzz::scratch()), trace, log);
     prefs.setInt("Score", 1);
     require(prefs.unsavedCount() == 0 || !log.lines().empty());
     return 0;

@@ -135,9 +135,14 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    // Instances of one model side by side: one draw each.
-    std::stable_sort(order.begin(), order.end(),
-                     [&all](std::size_t a, std::size_t b) { return all[a].model < all[b].model; });
+    // Instances of one model side by side: one draw each. Small models first: the people and
+    // props in front are drawn before the buildings, streets and ground they hide, whose
+    // hidden pixels the depth test then skips (the software renderer pays for every one shaded).
+    std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) {
+        const ModelData* ma = all[a].model;
+        const ModelData* mb = all[b].model;
+        return ma->radius != mb->radius ? ma->radius < mb->radius : ma < mb;
+    });
     std::vector<bool> inView(all.size()), inShadow(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         inView[i] = sphereInFrustum(viewProj, all[i].centre, all[i].radius);

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libglm-dev libsndfile1-dev libassimp-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils xvfb
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream
   fonts-dejavu-core fonts-bebas-neue
 )
 

@@ -54,6 +54,8 @@ void vGameController::onCreate() {
         show(player, false);
     }
     CurrentLevel = game::readPref(world(), keys::CurrentLevel, 0);
+    auto* prefs = world().system<rc::Preferences>();
+    levelChosen_ = prefs && prefs->hasKey(keys::CurrentLevel);
 }
 
 int vGameController::levelIndex() const {
@@ -65,8 +67,11 @@ int vGameController::levelIndex() const {
     std::int64_t index = std::int64_t{CurrentLevel} - 1;
     if (index < 0 || index >= count) {
         int clamped = static_cast<int>(std::clamp<std::int64_t>(index, 0, count - 1));
-        world().log().info("stored \"CurrentLevel\" " + std::to_string(CurrentLevel) + " is outside 1.." +
-                           std::to_string(count) + "; using " + std::to_string(clamped + 1));
+        // A game that never chose a level (the first start) plays the first, as it should.
+        if (levelChosen_) {
+            world().log().info("stored \"CurrentLevel\" " + std::to_string(CurrentLevel) + " is outside 1.." +
+                               std::to_string(count) + "; using " + std::to_string(clamped + 1));
+        }
         return clamped;
     }
     return static_cast<int>(index);

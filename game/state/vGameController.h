@@ -85,6 +85,7 @@ private:
     void setMusicVolume(float volume);
     void refreshScoreText();
     int levelIndex() const; // CurrentLevel - 1, kept inside Levels
+    bool levelChosen_ = false; // "CurrentLevel" was stored (not the first start)
 };
 
 

@@ -15,13 +15,30 @@ const char* logLevelName(LogLevel level) {
     return "info";
 }
 
+void Log::print(std::FILE* to, const LogLine& line) {
+    const bool plain = line.level == LogLevel::Info;
+    std::fprintf(to, "%s%s%s\n", plain ? "" : logLevelName(line.level), plain ? "" : ": ",
+                 line.text.c_str());
+    std::fflush(to);
+}
+
+void Log::setFile(std::FILE* file) {
+    file_ = file;
+    if (file_) {
+        for (const LogLine& line : lines_) {
+            print(file_, line);
+        }
+    }
+}
+
 void Log::write(LogLevel level, const std::string& text) {
     // Kept for `expect log` and tests; a run logs a few hundred lines at most.
     lines_.push_back({level, text});
     if (echo_) {
-        const bool plain = level == LogLevel::Info;
-        std::fprintf(stderr, "%s%s%s\n", plain ? "" : logLevelName(level), plain ? "" : ": ",
-                     text.c_str());
+        print(stderr, lines_.back());
+    }
+    if (file_) {
+        print(file_, lines_.back());
     }
     trace_.emit("log", {{"level", std::string(logLevelName(level))}, {"text", text}});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: plain lines at information, warning or error level, to standard error
-// (unless silenced) and to the trace as "log" events.
+// (unless silenced), to a log file if one is given, and to the trace as "log" events.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     void write(LogLevel level, const std::string& text);
 
     void setEcho(bool echoToStderr) { echo_ = echoToStderr; }
+    // Every line logged so far, and each from now on as it comes, is written to file as well
+    // (null: none).
+    void setFile(std::FILE* file);
+    // A line as the log writes it ("warning: " or "error: " before the text), flushed.
+    static void print(std::FILE* to, const LogLine& line);
     const std::vector<LogLine>& lines() const { return lines_; }
     bool contains(const std::string& text) const;
     void clear() { lines_.clear(); }
@@ -37,6 +43,7 @@ public:
 private:
     Trace& trace_;
     bool echo_ = true;
+    std::FILE* file_ = nullptr;
     std::vector<LogLine> lines_;
 };
 

@@ -54,12 +54,14 @@ void MeleeManager::attack() {
     if (MeleeWeapon* w = activeWeapon()) {
         setStriking(*w, true);
         strikeEnd_ = world().time() + strikeSeconds;
-        invoke([this, weapon = Ref<MeleeWeapon>(w)] {
-            // A later blow of a shorter cooldown keeps the weapon striking until it ends.
-            if (weapon && world().time() + kTimeTolerance >= strikeEnd_) {
-                setStriking(*weapon, false);
-            }
-        }, strikeSeconds);
+        invoke(
+            [this, weapon = Ref<MeleeWeapon>(w)] {
+                // A later blow of a shorter cooldown keeps the weapon striking until it ends.
+                if (weapon && world().time() + kTimeTolerance >= strikeEnd_) {
+                    setStriking(*weapon, false);
+                }
+            },
+            strikeSeconds);
     }
     const Vec3 origin = transform().position();
     Vec3 forward = transform().forward();

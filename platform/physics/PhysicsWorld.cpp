@@ -63,6 +63,9 @@ struct ColliderState : ObjectInfo {
     ShapeKind kind = ShapeKind::Box;
     std::uint32_t seq = 0;
     std::size_t index = 0; // in Impl::colliders
+    // Places in Impl::dirty and Impl::moving, -1 while not on them.
+    std::int32_t dirtySlot = -1;
+    std::int32_t movingSlot = -1;
 
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
@@ -94,6 +97,7 @@ struct BodyState : ObjectInfo {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     std::vector<ColliderState*> parts;
+    std::vector<ColliderState*> attachedColliders; // every collider whose body this is
     bool inWorld = false;
     bool partsDirty = true;
     bool kinematic = false;
@@ -138,7 +142,14 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::vector<Ref<ParticleSystem>> particleSystems;
+    // The colliders the next sync looks at: new ones, moved ones, ones whose body came or went.
+    std::vector<ColliderState*> dirty;
+    // Standalone shapes whose estimated velocity is not zero, or that moved since the last
+    // step: the next step measures them again.
+    std::vector<ColliderState*> moving;
+    // In the order they joined; null where one left (compacted once half are gone).
+    std::vector<ParticleSystem*> particleSystems;
+    std::size_t particleHoles = 0;
     std::uint32_t nextSeq = 1;
     bool membershipChanged = true; // something joined or left since the last sync
 
@@ -172,6 +183,24 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+// A list of colliders where each knows its place (slot), so joining and leaving cost the same
+// however long the list is; the order is not kept.
+void enlist(std::vector<ColliderState*>& list, std::int32_t ColliderState::*slot, ColliderState& s) {
+    if (s.*slot < 0) {
+        s.*slot = static_cast<std::int32_t>(list.size());
+        list.push_back(&s);
+    }
+}
+void delist(std::vector<ColliderState*>& list, std::int32_t ColliderState::*slot, ColliderState& s) {
+    if (s.*slot >= 0) {
+        ColliderState* last = list.back();
+        list[static_cast<std::size_t>(s.*slot)] = last;
+        last->*slot = s.*slot;
+        list.pop_back();
+        s.*slot = -1;
+    }
+}
 
 std::uint64_t pairKey(const ColliderState& a, const ColliderState& b) {
     std::uint32_t lo = std::min(a.seq, b.seq), hi = std::max(a.seq, b.seq);
@@ -232,18 +261,8 @@ void deliver(GameObject& object, Rigidbody* attached, std::uint32_t hookBit, Ali
         targets[1] = nullptr;
     }
     for (GameObject* target : targets) {
-        if (!target) {
-            continue;
-        }
-        const std::size_t count = target->components().size();
-        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
-            if (!alive()) {
-                return;
-            }
-            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
-            if (b && (b->hooks() & hookBit) && b->isActiveAndEnabled()) {
-                call(*b);
-            }
+        if (target) {
+            target->forEachWithHook(hookBit, alive, call);
         }
     }
 }
@@ -268,14 +287,14 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
             continue;
         }
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && c->isCreated()) {
+            if (auto* rb = componentCast<Rigidbody>(c.get()); rb && c->isCreated()) {
                 rb->physics_ = this;
                 addBody(*rb);
-            } else if (auto* col = dynamic_cast<Collider*>(c.get());
+            } else if (auto* col = componentCast<Collider>(c.get());
                        col && col->isActiveAndEnabled()) {
                 col->physics_ = this;
                 addCollider(*col);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+            } else if (auto* ps = componentCast<ParticleSystem>(c.get());
                        ps && ps->isActiveAndEnabled()) {
                 addParticleSystem(*ps);
             }
@@ -288,6 +307,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& s : impl_->colliders) {
+        s->collider->gameObject().transform().unwatch();
         if (s->objectInWorld) {
             impl_->dynamics.removeCollisionObject(s->object.get());
         }
@@ -354,17 +374,30 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 // ---------------------------------------------------------------- membership
 
+void PhysicsWorld::setAttached(ColliderState& s, Rigidbody* rb) {
+    if (s.attached == rb) {
+        return;
+    }
+    if (s.attached) {
+        std::erase(s.attached->state_->attachedColliders, &s);
+    }
+    s.attached = rb;
+    if (rb) {
+        rb->state_->attachedColliders.push_back(&s);
+    }
+}
+
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.state_) {
         return;
     }
     auto s = std::make_unique<ColliderState>();
     s->collider = &collider;
-    if (dynamic_cast<SphereCollider*>(&collider)) {
+    if (componentCast<SphereCollider>(&collider)) {
         s->kind = ShapeKind::Sphere;
-    } else if (dynamic_cast<CapsuleCollider*>(&collider)) {
+    } else if (componentCast<CapsuleCollider>(&collider)) {
         s->kind = ShapeKind::Capsule;
-    } else if (dynamic_cast<MeshCollider*>(&collider)) {
+    } else if (componentCast<MeshCollider>(&collider)) {
         s->kind = ShapeKind::Mesh;
     } else {
         s->kind = ShapeKind::Box;
@@ -373,6 +406,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     impl_->membershipChanged = true;
     s->index = impl_->colliders.size();
     collider.state_ = s.get();
+    collider.gameObject().transform().watch();
+    enlist(impl_->dirty, &ColliderState::dirtySlot, *s);
     impl_->colliders.push_back(std::move(s));
 }
 
@@ -383,6 +418,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     }
     Impl& im = *impl_;
     im.membershipChanged = true;
+    collider.gameObject().transform().unwatch();
+    delist(im.dirty, &ColliderState::dirtySlot, *s);
+    delist(im.moving, &ColliderState::movingSlot, *s);
+    setAttached(*s, nullptr);
     if (s->objectInWorld) {
         im.dynamics.removeCollisionObject(s->object.get());
         s->objectInWorld = false;
@@ -468,8 +507,9 @@ void PhysicsWorld::addBody(Rigidbody& body) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (const auto& c : o->components()) {
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->state_) {
+            if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
                 col->state_->resolve = true;
+                enlist(impl_->dirty, &ColliderState::dirtySlot, *col->state_);
             }
         }
         for (Transform* child : o->transform().children()) {
@@ -488,24 +528,18 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     if (b->inWorld) {
         im.dynamics.removeRigidBody(b->body.get());
     }
-    for (auto& s : im.colliders) {
-        if (s->owner == &body) {
-            s->owner = nullptr;
-        }
-    }
     // Its colliders become standalone shapes; they are rebuilt at the next sync.
-    for (ColliderState* part : b->parts) {
-        part->body = nullptr;
-        part->attached = nullptr;
-        part->shape.reset();
-        part->key = {};
-    }
-    for (auto& s : im.colliders) {
-        if (s->attached == &body) {
-            s->attached = nullptr;
-            s->key = {};
+    for (ColliderState* s : b->attachedColliders) {
+        s->owner = nullptr;
+        s->attached = nullptr;
+        s->key = {};
+        if (s->body == b) {
+            s->body = nullptr;
+            s->shape.reset();
+        } else {
             s->resolve = true; // a body further up may take it
         }
+        enlist(im.dirty, &ColliderState::dirtySlot, *s);
     }
     std::size_t index = b->index;
     auto& list = im.bodies;
@@ -518,17 +552,27 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::addParticleSystem(ParticleSystem& system) {
-    for (const auto& r : impl_->particleSystems) {
-        if (r.get() == &system) {
-            return;
-        }
+    if (system.physicsSlot_ != ParticleSystem::kNotListed) {
+        return;
     }
-    impl_->particleSystems.emplace_back(&system);
+    system.physicsSlot_ = static_cast<std::uint32_t>(impl_->particleSystems.size());
+    impl_->particleSystems.push_back(&system);
 }
 
 void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
-    std::erase_if(impl_->particleSystems,
-                  [&](const Ref<ParticleSystem>& r) { return r.get() == &system || !r; });
+    if (system.physicsSlot_ == ParticleSystem::kNotListed) {
+        return;
+    }
+    auto& list = impl_->particleSystems;
+    list[system.physicsSlot_] = nullptr;
+    system.physicsSlot_ = ParticleSystem::kNotListed;
+    if (++impl_->particleHoles * 2 > list.size()) {
+        std::erase(list, nullptr);
+        impl_->particleHoles = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->physicsSlot_ = static_cast<std::uint32_t>(i);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- building
@@ -837,7 +881,14 @@ void PhysicsWorld::onPhysicsStep(float dt) {
     }
 
     // (5) particles move against the world as it now stands and report their hits.
-    std::vector<Ref<ParticleSystem>> systems = im.particleSystems;
+    // Those that joined during this pass wait for the next step.
+    std::vector<Ref<ParticleSystem>> systems;
+    systems.reserve(im.particleSystems.size());
+    for (ParticleSystem* ps : im.particleSystems) {
+        if (ps) {
+            systems.emplace_back(ps);
+        }
+    }
     for (const auto& r : systems) {
         if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
             ps->step(*this, dt);
@@ -851,8 +902,49 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 void PhysicsWorld::sync(float dt, bool forStep) {
     Impl& im = *impl_;
     im.membershipChanged = false;
-    // Read every changed flag first: several colliders may share one transform.
+    // What to look at: the colliders that joined, whose body came or went, whose object moved
+    // or changed layer, that follow a body the last step moved, that moved since the last step
+    // (for their velocity), or whose configured fields code changed. All in list order, as a
+    // visit of every collider would meet them.
+    for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
+        if (GameObject* o = ref.get()) {
+            for (const auto& c : o->components()) {
+                if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
+                    enlist(im.dirty, &ColliderState::dirtySlot, *col->state_);
+                }
+            }
+        }
+    }
+    for (auto& bp : im.bodies) {
+        if (bp->wroteBack) {
+            for (ColliderState* s : bp->attachedColliders) {
+                if (s->object) {
+                    enlist(im.dirty, &ColliderState::dirtySlot, *s);
+                }
+            }
+        }
+    }
+    if (forStep) {
+        for (ColliderState* s : im.moving) {
+            enlist(im.dirty, &ColliderState::dirtySlot, *s);
+        }
+    }
     for (auto& sp : im.colliders) {
+        ColliderState& s = *sp;
+        if (s.dirtySlot < 0 && (shapeKeyOf(s) != s.key || s.collider->gameObject().layer() != s.layer)) {
+            enlist(im.dirty, &ColliderState::dirtySlot, s);
+        }
+    }
+    std::vector<ColliderState*> dirty;
+    dirty.swap(im.dirty);
+    for (ColliderState* s : dirty) {
+        s->dirtySlot = -1;
+    }
+    std::sort(dirty.begin(), dirty.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->index < y->index; });
+
+    // Read every changed flag first: several colliders may share one transform.
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         s.changed = s.collider->gameObject().transform().hasChanged();
         s.clearFlag = s.changed;
@@ -862,14 +954,14 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
 
     // Shapes and roles.
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.gameObject().transform();
         if (s.fresh || s.changed || s.resolve) {
             s.resolve = false;
             Rigidbody* rb = c.attachedRigidbody();
-            s.attached = rb && rb->state_ ? rb : nullptr;
+            setAttached(s, rb && rb->state_ ? rb : nullptr);
             s.owner = s.attached;
         }
         if (s.fresh || s.changed) {
@@ -1084,9 +1176,10 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
 
     // Standalone shapes that move: kinematic objects following their transforms.
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         if (!s.object) {
+            delist(im.moving, &ColliderState::movingSlot, s); // a part of its body now
             continue;
         }
         if (s.changed || (s.attached && s.attached->state_ && s.attached->state_->wroteBack)) {
@@ -1108,9 +1201,16 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             s.velocity = s.isStatic ? Vec3::zero() : (position - s.lastPosition) / dt;
             s.lastPosition = position;
         }
+        // Measured again at the next step until it stands still: one not visited keeps
+        // its position, so its velocity would read zero.
+        if (s.velocity == Vec3::zero() && forStep) {
+            delist(im.moving, &ColliderState::movingSlot, s);
+        } else {
+            enlist(im.moving, &ColliderState::movingSlot, s);
+        }
     }
 
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         if (sp->clearFlag) {
             sp->collider->gameObject().transform().clearChanged();
         }

@@ -27,6 +27,7 @@ namespace rc {
 class Collider;
 class Rigidbody;
 class ParticleSystem;
+struct ColliderState;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -88,6 +89,7 @@ public:
 private:
     friend class ParticleSystem;
     struct Impl;
+    static void setAttached(ColliderState& collider, Rigidbody* body);
     // See onPhysicsStep; forStep also hands velocities and forces to Bullet.
     void sync(float dt, bool forStep);
     // A cast against the simulation as it stands, skipping the shapes of ignoreObject and of

@@ -57,6 +57,10 @@ std::filesystem::path configDirectory() {
     return resolve(configOverride(), "XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path stateDirectory() {
+    return resolve({}, "XDG_STATE_HOME", ".local/state");
+}
+
 void setDataDirectory(const std::filesystem::path& dir) {
     dataOverride() = dir;
 }

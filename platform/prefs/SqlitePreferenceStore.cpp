@@ -17,27 +17,6 @@ namespace fs = std::filesystem;
 
 namespace rc {
 
-namespace {
-
-// Moves the stamp on in a transaction of its own.
-constexpr const char* kStampOnly = "BEGIN IMMEDIATE; UPDATE store SET generation = generation + 1; "
-                                   "COMMIT";
-
-// Folds the store's whole log into the file and starts a new log, at a moment when no frame is
-// played (start-up, a scene load): the fold copies pages and syncs both files, and the first
-// write to a new log syncs its header, milliseconds each. The game's writes in between are plain
-// appends to the log, which wait for nothing. Nothing is lost when the fold cannot finish (a full
-// disk): the log keeps every write until the next one.
-void foldAndStartOver(sqlite3* db) {
-    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, kStampOnly, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-}
-
-} // namespace
-
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
 
@@ -63,24 +42,26 @@ namespace {
 
 constexpr std::int32_t kApplicationId = 0x52437479; // "RCty"
 constexpr int kFormat = 1;
-// Far beyond what a store of integers, or the log of one scene's writes, grows to.
+// Far beyond what a store of integers grows to.
 constexpr std::size_t kMaxStoreBytes = 64u << 20;
-constexpr std::size_t kMaxLogBytes = 256u << 20;
+// A log is checked in memory up to this length (some 30,000 writes in one scene); a longer one
+// is left to SQLite, which applies it unchecked, as it would any log.
+constexpr std::size_t kMaxCheckedLogBytes = 256u << 20;
 
+// Every transaction of the game's moves the stamp on.
+constexpr const char* kMoveStamp = "UPDATE store SET generation = generation + 1";
 // Makes a store of the game's in an empty database, or completes one saved before stores had a
-// stamp. Like every transaction of the game's, it moves the stamp on.
+// stamp.
 const std::string kMakeStore =
     "CREATE TABLE IF NOT EXISTS preferences ("
     "key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS store (id INTEGER NOT NULL, generation INTEGER NOT NULL);"
     "INSERT INTO store SELECT random(), 0 WHERE NOT EXISTS (SELECT 1 FROM store);"
     "PRAGMA application_id = " +
-    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kFormat) +
-    ";"
-    "UPDATE store SET generation = generation + 1;";
+    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kFormat) + ";" +
+    kMoveStamp + ";";
 constexpr const char* kUpsert = "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr const char* kMoveStamp = "UPDATE store SET generation = generation + 1";
 constexpr const char* kSelectAll = "SELECT key, value FROM preferences";
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) {
@@ -225,6 +206,20 @@ int stepOnce(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Folds the store's whole log into the file and starts a new log, at a moment when no frame is
+// played (start-up, a scene load): the fold copies pages and syncs both files, and the first
+// write to a new log syncs its header, milliseconds each. The game's writes in between are plain
+// appends to the log, which wait for nothing. Nothing is lost when the fold cannot finish (a full
+// disk): the log keeps every write until the next one.
+void foldAndStartOver(sqlite3* db) {
+    const std::string stampOnly = std::string("BEGIN IMMEDIATE;") + kMoveStamp + ";COMMIT";
+    if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, stampOnly.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 int readAll(sqlite3_stmt* select, PreferenceLoad& out) {
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -288,8 +283,8 @@ Judgement judge(storefile::Image& image) {
     if (rc != SQLITE_OK) {
         fail(Verdict::Damaged, "is damaged (" + describe(db, rc) + ")");
     } else if (applicationId != "0" && applicationId != std::to_string(kApplicationId)) {
-        fail(Verdict::Foreign, "is not a store of robot-city's (its application id is " +
-                                   applicationId + ")");
+        fail(Verdict::Foreign,
+             "is not a store of robot-city's (its application id is " + applicationId + ")");
     } else if ((rc = run(db, "PRAGMA quick_check", &check)) != SQLITE_OK || check != "ok") {
         fail(Verdict::Damaged,
              "fails SQLite's quick check (" + (rc != SQLITE_OK ? describe(db, rc) : check) + ")");
@@ -392,7 +387,7 @@ std::string openWritable(const fs::path& file, SqlitePreferenceStore::Connection
     }
     // Kept prepared for the connection's life: a write is a few binds and steps.
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {"BEGIN IMMEDIATE", &c.begin}, {kUpsert, &c.upsert},       {kMoveStamp, &c.stamp},
+        {"BEGIN IMMEDIATE", &c.begin}, {kUpsert, &c.upsert},      {kMoveStamp, &c.stamp},
         {"COMMIT", &c.commit},         {"ROLLBACK", &c.rollback}, {kSelectAll, &c.selectAll}};
     for (auto [sql, stmt] : statements) {
         rc = sqlite3_prepare_v3(c.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -433,8 +428,8 @@ std::string createStore(const fs::path& file, const PreferenceEntries& entries) 
     const fs::path temp = creationName(file);
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         rc = run(db, "PRAGMA journal_mode=WAL");
     }
@@ -521,9 +516,10 @@ Found look(const fs::path& file) {
     const fs::path shm = withSuffix(file, "-shm");
     const fs::path journal = withSuffix(file, "-journal");
     if (present(wal)) {
+        const bool unchecked = regular(wal) && fs::file_size(wal, ec) > kMaxCheckedLogBytes;
         std::string bytes;
-        std::string mismatch = readWholeFile(wal, kMaxLogBytes, bytes);
-        if (mismatch.empty() && f.damage.empty()) {
+        std::string mismatch = unchecked ? "" : readWholeFile(wal, kMaxCheckedLogBytes, bytes);
+        if (!unchecked && mismatch.empty() && f.damage.empty()) {
             mismatch = storefile::logMismatch(f.bytes, bytes);
         }
         if (mismatch.empty()) {
@@ -621,12 +617,13 @@ PreferenceLoad SqlitePreferenceStore::load() {
         }
     }
     // A store of the game's whose pages do not all read: its rows are worth salvaging.
-    const bool salvageable = !damage.empty() && judged.verdict != Verdict::Foreign &&
-                             judged.verdict != Verdict::Newer;
+    const bool salvageable =
+        !damage.empty() && judged.verdict != Verdict::Foreign && judged.verdict != Verdict::Newer;
     if (!writable || judged.verdict == Verdict::Newer) {
         // Read as it is; nothing on disk changes.
-        out.error = quoted(file_) + (damage.empty() ? ": " + blocker
-                                                    : " " + damage + (writable ? "" : "; " + blocker));
+        out.error =
+            quoted(file_) +
+            (damage.empty() ? ": " + blocker : " " + damage + (writable ? "" : "; " + blocker));
         if (salvageable) {
             out.entries = storefile::salvage(image).entries;
         } else {

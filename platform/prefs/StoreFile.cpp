@@ -49,7 +49,8 @@ bool validPageSize(std::uint32_t size) {
 } // namespace
 
 std::uint32_t pageSize(std::string_view file) {
-    if (file.size() < kHeaderBytes || file.substr(0, 16) != std::string_view("SQLite format 3\0", 16)) {
+    if (file.size() < kHeaderBytes ||
+        file.substr(0, 16) != std::string_view("SQLite format 3\0", 16)) {
         return 0;
     }
     std::uint32_t size = be16(file, 16);
@@ -130,7 +131,8 @@ struct Pages {
 
     std::uint32_t count() const { return static_cast<std::uint32_t>(bytes.size() / size); }
     std::string_view page(std::uint32_t n) const {
-        return n == 0 || n > count() ? std::string_view() : bytes.substr((n - 1) * std::size_t{size}, size);
+        return n == 0 || n > count() ? std::string_view()
+                                     : bytes.substr((n - 1) * std::size_t{size}, size);
     }
 };
 
@@ -169,9 +171,9 @@ bool varint(std::string_view s, std::size_t& at, std::uint64_t& out) {
 }
 
 struct Cell {
-    std::uint32_t child = 0;   // interior pages: the subtree left of this cell
-    std::string_view payload;  // the record; empty on table interior pages
-    bool overflows = false;    // the record goes on in overflow pages (not read here)
+    std::uint32_t child = 0;  // interior pages: the subtree left of this cell
+    std::string_view payload; // the record; empty on table interior pages
+    bool overflows = false;   // the record goes on in overflow pages (not read here)
 };
 
 struct Node {
@@ -290,7 +292,8 @@ bool readRecord(std::string_view payload, std::vector<Column>& out) {
             return false;
         }
         if (c.kind == Column::Kind::Integer && length > 0) {
-            std::uint64_t v = static_cast<unsigned char>(payload[body]) & 0x80 ? ~std::uint64_t{0} : 0;
+            std::uint64_t v =
+                static_cast<unsigned char>(payload[body]) & 0x80 ? ~std::uint64_t{0} : 0;
             for (std::size_t i = 0; i < length; ++i) {
                 v = v << 8 | static_cast<unsigned char>(payload[body + i]);
             }

@@ -323,6 +323,11 @@ bool UISystem::tapObject(GameObject& object) {
     return release(finger, at) && reached;
 }
 
+bool UISystem::canTap(const GameObject& object) const {
+    std::optional<UiBox> box = layoutOf(object);
+    return box && handlerFor(hitTest(box->rect.center())) == &object;
+}
+
 bool UISystem::clickObject(GameObject& object) {
     bool ran = false;
     if (auto* b = object.getComponent<Button>()) {

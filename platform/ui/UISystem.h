@@ -71,6 +71,9 @@ public:
     // A finger's press and release on the centre of the object's rect, hit test included (a
     // panel drawn over the button takes it). Returns whether this object's button clicked.
     bool tapObject(GameObject& object);
+    // Whether a finger on the centre of the object's rect would reach its button (no panel
+    // drawn over it takes the press): what a player can press on this screen.
+    bool canTap(const GameObject& object) const;
     // A script's click: the object's Button runs its handlers if it is interactable and active
     // in the hierarchy, and its VirtualButton goes down this frame if it is active. Returns
     // whether either happened.

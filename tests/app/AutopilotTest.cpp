@@ -6,7 +6,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/UISystem.h"
 
 #include <gmock/gmock.h>
@@ -86,14 +89,19 @@ struct Pilot : ::testing::Test {
             .handler("home", &Screen::home)
             .handler("Next_Level", &Screen::Next_Level);
         screen = &world.createObject("Screen");
+        screen->addComponent<Canvas>();
         screen->addComponent<Screen>().clicks = &clicks;
     }
 
+    // A button of its own place on the screen, as a finger finds it.
     GameObject& button(const std::string& name, const std::string& handler, HandlerArg arg = {}) {
         GameObject& o = world.createObject(name, &screen->transform());
+        o.addComponent<RectLayout>().offset = {-560.0f + 110.0f * static_cast<float>(buttons++), 0};
+        o.addComponent<Image>();
         o.addComponent<Button>().onClick.push_back({screen, "Screen", handler, arg});
         return o;
     }
+    int buttons = 0;
 
     // Plays until the pilot has clicked `count` times (or 5 s have gone).
     void playUntilClicks(std::size_t count) {
@@ -113,6 +121,20 @@ TEST_F(Pilot, ChoosesTheHighestLevelWhoseLockIsNotShown) {
     button("Level5", "MadClick", 5).getComponent<Button>()->interactable = false;
     playUntilClicks(1);
     EXPECT_THAT(clicks, ElementsAre("level 4"));
+}
+
+// A loading panel over the screen keeps a finger off the buttons under it: the pilot waits
+// for it to go instead of pressing Play again and again.
+TEST_F(Pilot, PressesNothingUnderAPanel) {
+    button("Level1", "MadClick", 1);
+    GameObject& panel = world.createObject("Loading", &screen->transform());
+    panel.addComponent<RectLayout>().size = {1280, 720};
+    panel.addComponent<Image>();
+    playUntilClicks(1);
+    EXPECT_THAT(clicks, ElementsAre());
+    panel.setActive(false);
+    playUntilClicks(1);
+    EXPECT_THAT(clicks, ElementsAre("level 1"));
 }
 
 TEST_F(Pilot, RetriesALostLevelOnceThenGoesHomeAndReportsEachMission) {

@@ -2,13 +2,17 @@
 
 #include "app/Engine.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/prefs/DataDirectoryLock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -62,12 +66,41 @@ Result runRobotCity(std::vector<std::string> args) {
     return r;
 }
 
+// Sets environment variables for a test's children and puts back what was there.
+class Environment {
+public:
+    explicit Environment(std::vector<std::pair<std::string, std::string>> values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name.c_str());
+            saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, before] : saved_) {
+            before ? setenv(name.c_str(), before->c_str(), 1) : unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A run's own folders in the test's temporary directory: the saves, the logs.
+std::vector<std::pair<std::string, std::string>> ownFolders(const std::string& base) {
+    return {{"XDG_DATA_HOME", base + "_data"},
+            {"XDG_STATE_HOME", base + "_state"},
+            {"XDG_CONFIG_HOME", base + "_config"}};
+}
+
 } // namespace
 
 TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
+    const std::string base = ::testing::TempDir() + "rc_cli_bad_" + std::to_string(getpid());
+    Environment folders(ownFolders(base));
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--headless", "--jump"}, "--jump"},
@@ -83,6 +116,22 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
         {{"--screenshot", "a.png", "--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--trace", "t.jsonl"}, "--trace runs headless"},
         {{"--fps", "30"}, "--fps runs headless"},
+        {{"--headless", "--fps", "abc"},
+         "--fps: 'abc' is not a whole number of frames a second from 1 to 1000"},
+        {{"--headless", "--seconds", "x"}, "--seconds: 'x' is not a number of seconds from 0 to"},
+        // The window names the scenes it has, as the headless runner does.
+        {{"--headless", "--scene", "NoSuchScene"},
+         "there is no scene \"NoSuchScene\" (the scenes are \"Launch\", \"MainMenu\""},
+        {{"--scene", "NoSuchScene"},
+         "there is no scene \"NoSuchScene\" (the scenes are \"Launch\", \"MainMenu\""},
+        // Outputs go into folders that are there; none is made on the way.
+        {{"--headless", "--trace", base + "_missing/t.jsonl"},
+         "the trace file \"" + base + "_missing/t.jsonl\" cannot be written: there is no folder " +
+             base + "_missing"},
+        {{"--screenshot", base + "_missing/x.png"},
+         "the screenshot \"" + base + "_missing/x.png\" cannot be written: there is no folder " +
+             base + "_missing"},
+        {{"--screenshot", ::testing::TempDir()}, "cannot be written: it is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -91,6 +140,10 @@ TEST(CommandLine, BadFlagsAndValuesExitTwoWithAClearMessage) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_THAT(r.err, HasSubstr("robot-city"));
         EXPECT_EQ(r.out, "") << "nothing ran";
+    }
+    EXPECT_FALSE(std::filesystem::exists(base + "_missing"));
+    for (const char* folder : {"_data", "_state", "_config"}) {
+        std::filesystem::remove_all(base + folder);
     }
 }
 
@@ -104,6 +157,20 @@ TEST(CommandLine, HelpAndVersion) {
     Result version = runRobotCity({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_THAT(version.out, ::testing::StartsWith("robot-city 0."));
+    for (const char* library : {"Bullet 3.", "Recast/Detour 1.", "SQLite 3.", "CLI11 "}) {
+        EXPECT_THAT(version.out, HasSubstr(library));
+    }
+
+    // The manual page says what every flag of --help does.
+    std::string manual = slurp(std::string(std::getenv("RC_SOURCE_DIR")) + "/dist/robot-city.6");
+    for (std::size_t at = manual.find("\\-"); at != std::string::npos; at = manual.find("\\-")) {
+        manual.replace(at, 2, "-");
+    }
+    const std::regex flag("--[a-z][a-z-]*");
+    for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), flag);
+         it != std::sregex_iterator(); ++it) {
+        EXPECT_THAT(manual, HasSubstr(it->str())) << "the manual page misses " << it->str();
+    }
 }
 
 TEST(CommandLine, ScriptExitCodesReachTheShell) {
@@ -133,9 +200,6 @@ std::pair<int, int> pngSize(const std::string& path) {
 TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Mesa's software GL leaks inside itself and is unloaded at exit, where LeakSanitizer can
-    // neither name nor suppress it (scripts/test.sh runs the window tests the same way).
-    setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
     const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
     setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
     struct Case {
@@ -175,7 +239,112 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("XDG_DATA_HOME");
-    unsetenv("LSAN_OPTIONS");
+}
+
+// The files of a folder whose names start with prefix, in name order.
+std::vector<std::filesystem::path> filesIn(const std::string& folder, const std::string& prefix) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        if (e.path().filename().string().starts_with(prefix)) {
+            files.push_back(e.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool noGl(const Result& r) {
+    return r.code == 1 && (r.err.find("no OpenGL 3.3") != std::string::npos ||
+                           r.err.find("no display") != std::string::npos);
+}
+
+// When a screenshot is taken, and how big it is: given --seconds, then; with neither --seconds
+// nor a script, a second after the first screen that waits for the player (the title menu,
+// after the splash and its loading bar; the mission's briefing); by default the window is the
+// 1280 x 720 reference screen, also on a display that is no screen.
+TEST(CommandLine, ScreenshotsAreTakenWhenAskedAtTheSizeAsked) {
+    const std::string base = ::testing::TempDir() + "rc_cli_when_" + std::to_string(getpid());
+    Environment env(ownFolders(base));
+    Environment drivers({{"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"LSAN_OPTIONS", "detect_leaks=0"}});
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        {{"--seconds", "0.1"}, "scene \"Launch\"; reached --seconds 0.100", {1280, 720}},
+        {{"-s", "320x180"},
+         "scene \"MainMenu\"; the screen waited for the player from 8.700 s; the picture is of "
+         "1.000 s later",
+         {320, 180}},
+        {{"-s", "320x180", "--scene", "MainScene"},
+         "scene \"MainScene\"; the screen waited for the player from 0.017 s",
+         {320, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"--screenshot", base + ".png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = runRobotCity(args);
+        if (noGl(r)) {
+            GTEST_SKIP() << "no GL context here: " << r.err;
+        }
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr(c.out));
+        EXPECT_EQ(pngSize(base + ".png"), c.size);
+    }
+    std::filesystem::remove(base + ".png");
+    for (const char* folder : {"_data", "_state", "_config"}) {
+        std::filesystem::remove_all(base + folder);
+    }
+}
+
+// A window run says on the terminal only what is meant for the person there: the game's log
+// lines and the sound and display libraries' messages (no sound card: ALSA's complaints) go to
+// the run's log file in the state directory, where the last five runs are kept. --verbose puts
+// them on the terminal as well.
+TEST(CommandLine, WindowRunsLogToAFileAndKeepTheTerminalForThePlayer) {
+    const std::string base = ::testing::TempDir() + "rc_cli_log_" + std::to_string(getpid());
+    Environment env(ownFolders(base));
+    // The sound device as a player's game opens it: whatever the machine has.
+    Environment drivers({{"SDL_VIDEODRIVER", "offscreen"}, {"LSAN_OPTIONS", "detect_leaks=0"}});
+    unsetenv("SDL_AUDIODRIVER");
+    const std::string logs = base + "_state/robot-city";
+    std::filesystem::create_directories(logs);
+    for (const char* old : {"20200101-000000-1", "20200101-000000-2", "20200101-000000-3",
+                            "20200101-000000-4", "20200101-000000-5", "20200101-000000-6"}) {
+        std::ofstream(logs + "/robot-city-" + old + ".log") << "an old run\n";
+    }
+    const std::string loggedAtOneSecond = "HandleRewardBasedVideoLoaded event received";
+    std::vector<std::string> args = {"--screenshot", base + ".png", "-s",
+                                     "160x120",      "--seconds",   "1.5"};
+    Result quiet = runRobotCity(args);
+    if (noGl(quiet)) {
+        GTEST_SKIP() << "no GL context here: " << quiet.err;
+    }
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_THAT(quiet.out, HasSubstr("wrote " + base + ".png"));
+    const std::vector<std::filesystem::path> kept = filesIn(logs, "robot-city-");
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front().filename(), "robot-city-20200101-000000-3.log");
+    const std::string log = slurp(kept.back().string());
+    EXPECT_THAT(log, ::testing::StartsWith("robot-city 0."));
+    EXPECT_THAT(log, HasSubstr("--screenshot " + base + ".png"));
+    EXPECT_THAT(log, HasSubstr("\n" + loggedAtOneSecond + "\n"));
+
+    args.push_back("--verbose");
+    Result verbose = runRobotCity(args);
+    EXPECT_EQ(verbose.code, 0);
+    EXPECT_THAT(verbose.err, HasSubstr(loggedAtOneSecond));
+    EXPECT_THAT(slurp(filesIn(logs, "robot-city-").back().string()), HasSubstr(loggedAtOneSecond));
+    std::filesystem::remove(base + ".png");
+    for (const char* folder : {"_data", "_state", "_config"}) {
+        std::filesystem::remove_all(base + folder);
+    }
 }
 
 // The bake writes each scene's mesh into the content it was pointed at, and an engine on that
@@ -189,7 +358,8 @@ TEST(CommandLine, BakeNavMeshWritesMeshesTheScenesThenLoad) {
     // Links left where the bake writes lead nowhere it writes: the temporary file is made new
     // and the mesh's rename replaces the link, not the file it points at.
     fs::create_directories(content / "nav");
-    fs::create_symlink(content / "scenes" / "MainScene.json", content / "nav" / "MainScene.navmesh.part");
+    fs::create_symlink(content / "scenes" / "MainScene.json",
+                       content / "nav" / "MainScene.navmesh.part");
     fs::create_symlink(content / "scenes" / "build.json", content / "nav" / "MainScene.navmesh");
     const std::string scene = slurp((content / "scenes" / "MainScene.json").string());
     const std::string build = slurp((content / "scenes" / "build.json").string());
@@ -305,4 +475,31 @@ TEST(CommandLine, OutputsNeverReplaceTheGamesOwnFiles) {
     EXPECT_EQ(runRobotCity(free).code, 0);
     unsetenv("ROBOT_CITY_ASSETS");
     fs::remove_all(root);
+}
+
+// One game per data directory: a second one names the process that holds it and stops, unless
+// it only reads the saves.
+TEST(CommandLine, ASecondGameOnTheSameSavesStopsOrOnlyReads) {
+    namespace fs = std::filesystem;
+    const fs::path data = ::testing::TempDir() + "rc_cli_lock_" + std::to_string(getpid());
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::string error;
+    auto held = rc::DataDirectoryLock::acquire(data, error);
+    ASSERT_TRUE(held && held->locked()) << error;
+
+    Result second = runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"});
+    EXPECT_EQ(second.code, 2);
+    EXPECT_THAT(second.err, HasSubstr("is in use by robot-city, process " + std::to_string(getpid())));
+    EXPECT_THAT(second.err, HasSubstr("--read-only"));
+
+    Result reader = runRobotCity(
+        {"--headless", "--data-dir", data.string(), "--seconds", "0.1", "--read-only"});
+    EXPECT_EQ(reader.code, 0) << reader.err;
+    EXPECT_FALSE(fs::exists(data / "prefs.sqlite")) << "a run that only reads writes nothing";
+
+    held.reset();
+    EXPECT_EQ(runRobotCity({"--headless", "--data-dir", data.string(), "--seconds", "0.1"}).code, 0);
+    EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
+    fs::remove_all(data);
 }

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -151,7 +151,7 @@ TEST_F(Run, BadSceneOrUnreadableFilesExitTwo) {
     options.script.clear();
     options.trace = (dir / "no-such-dir" / "t.jsonl").string();
     EXPECT_EQ(run(), 2);
-    EXPECT_THAT(err, HasSubstr("cannot write the trace file"));
+    EXPECT_THAT(err, HasSubstr("cannot be written: there is no folder"));
 }
 
 TEST_F(Run, TraceIsJsonLinesWithTimeFrameAndKind) {

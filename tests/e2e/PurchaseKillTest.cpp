@@ -33,12 +33,13 @@ TEST(KillHarness, TwoHundredKilledShoppersTearNoPurchase) {
         // rest a few milliseconds into shopping.
         const auto started = KillClock::now();
         const bool inStartUp = kill % 5 == 0;
-        const auto wait = std::chrono::microseconds(
-            inStartUp ? std::uniform_int_distribution<int>(0, 150000)(rng)
-                      : std::uniform_int_distribution<int>(0, 8000)(rng));
+        const auto wait =
+            std::chrono::microseconds(inStartUp ? std::uniform_int_distribution<int>(0, 150000)(rng)
+                                                : std::uniform_int_distribution<int>(0, 8000)(rng));
         std::optional<KillClock::time_point> shopping;
         const auto reports = readUntilKilled<Report>(
-            shopper, [&](const std::vector<Report>& so_far) -> std::optional<KillClock::time_point> {
+            shopper,
+            [&](const std::vector<Report>& so_far) -> std::optional<KillClock::time_point> {
                 if (inStartUp) {
                     return started + wait;
                 }
@@ -65,7 +66,8 @@ TEST(KillHarness, TwoHundredKilledShoppersTearNoPurchase) {
         EXPECT_TRUE(whole) << "round " << round << ": robot " << owned << ", coins " << coins;
         if (acknowledged) {
             const auto [ackRound, ackStage] = *acknowledged;
-            const bool kept = round > ackRound || (round == ackRound && (ackStage == 1 || owned == 1));
+            const bool kept =
+                round > ackRound || (round == ackRound && (ackStage == 1 || owned == 1));
             lost += !kept;
             EXPECT_TRUE(kept) << "told round " << ackRound << " stage " << ackStage
                               << " was saved; the store holds round " << round << ", robot "

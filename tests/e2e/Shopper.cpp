@@ -10,9 +10,10 @@
 // Exit 3: the game or the showroom did not start. Exit 4: a purchase did not happen as a
 // player's click makes it, or was not saved.
 
+#include "tests/e2e/Shopping.h"
+
 #include "app/Engine.h"
 #include "game/menus/inappurchase.h"
-#include "tests/e2e/Shopping.h"
 
 #include <cstdint>
 #include <iostream>

@@ -82,7 +82,6 @@ protected:
         config.vsync = false;
         config.pauseOnFocusLoss = false;
         config.audio = false;
-        config.settingsFile = "/nonexistent/settings.json";
         config.spriteDir = assetsDirectory() / "sprites";
         config.modelDir = assetsDirectory() / "models";
         std::string error;

@@ -3,6 +3,7 @@
 // and the ad objects that the launch scene keeps for the whole road.
 
 #include "PlayGame.h"
+
 #include "game/ads/AdUnits.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/Preferences.h"
@@ -59,7 +60,8 @@ TEST(Flow, FromTheTitleMenuThroughTheShowroomLevelSelectionAndTheCutSceneIntoThe
     EXPECT_TRUE(game.shown("Canvas/Levels/Level2/Lock"));
     ASSERT_TRUE(game.click("Canvas/Levels/Level2"));
     game.run(0.2);
-    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection") << "a locked level ignores the click";
+    EXPECT_EQ(game.world().activeSceneName(), "LevelSelection")
+        << "a locked level ignores the click";
     ASSERT_TRUE(game.click("Canvas/Levels/Level1"));
     ASSERT_TRUE(game.runUntilScene("Loading", 1));
     EXPECT_EQ(game.engine().prefs().getInt("CurrentLevel", 0), 1);
@@ -99,7 +101,8 @@ TEST(Flow, TheAdObjectsAndTheMusicOfTheLaunchSceneServeEveryLaterSceneUntouchedB
     const rc::ObjectRef music = game.world().find("Music");
     ASSERT_TRUE(ads && banner && music);
     // Scene after scene, each of which brings its own copies of both.
-    const char* road[] = {"MainMenu", "InappScene", "LevelSelection", "Loading", "MainScene", "MainMenu"};
+    const char* road[] = {"MainMenu", "InappScene", "LevelSelection",
+                          "Loading",  "MainScene",  "MainMenu"};
     for (const char* scene : road) {
         SCOPED_TRACE(scene);
         game.run(2);
@@ -114,7 +117,9 @@ TEST(Flow, TheAdObjectsAndTheMusicOfTheLaunchSceneServeEveryLaterSceneUntouchedB
     // The units started once, in the launch scene: one start-up of each network and one load
     // of the first network's rewarded video, whose events the survivor still hears.
     EXPECT_EQ(game.count("ad", {{"network", "videoAds"}, {"call", "initialize"}}), 1);
-    EXPECT_EQ(game.count("ad", {{"network", "mobileAds"}, {"unit", "rewardedVideo"}, {"call", "request"}}), 1);
+    EXPECT_EQ(game.count(
+                  "ad", {{"network", "mobileAds"}, {"unit", "rewardedVideo"}, {"call", "request"}}),
+              1);
     EXPECT_EQ(game.count("ad", {{"unit", "rewardedInterstitial"}, {"call", "request"}}), 1);
     EXPECT_EQ(game.count("log", {{"text", "HandleRewardBasedVideoLoaded event received"}}), 1);
     // The menu music started once and plays on: no copy started it again.

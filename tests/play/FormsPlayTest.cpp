@@ -13,6 +13,8 @@ namespace {
 
 struct Ride {
     const char* name;
+    int robot; // in showroom order: the form controller takes its forms from each per-robot list
+    const char* robotName;
     const char* toVehicle;
     const char* toRobot;
     const char* vehicle;
@@ -22,8 +24,12 @@ struct Ride {
     bool (*circle)(play::PlayGame&);
 };
 
-bool rideSouth(play::PlayGame& game) { return game.stick("BikeStick", 0, 1); }
-bool rideRound(play::PlayGame& game) { return game.stick("BikeStick", 1, 1); }
+bool rideSouth(play::PlayGame& game) {
+    return game.stick("BikeStick", 0, 1);
+}
+bool rideRound(play::PlayGame& game) {
+    return game.stick("BikeStick", 1, 1);
+}
 
 bool flySouth(play::PlayGame& game) {
     // Up first: the air-to-air missile drops before it chases.
@@ -39,17 +45,19 @@ bool flyRound(play::PlayGame& game) {
 
 TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
     const Ride rides[] = {
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn", "HUD/BikeCanvas/BikeControl/Robot_Btn", "Titan_Bike",
-         "HUD/BikeCanvas", rideSouth, rideRound},
-        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn", "Titan_UFO",
-         "HUD/JetCanvas", flySouth, flyRound},
+        {"bike", 0, "Robo_Titan", "HUD/Mobile_Buttons/Bike_Btn",
+         "HUD/BikeCanvas/BikeControl/Robot_Btn", "Titan_Bike", "HUD/BikeCanvas", rideSouth,
+         rideRound},
+        {"UFO", 3, "Robo_Onyx", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn",
+         "Onyx_UFO", "HUD/JetCanvas", flySouth, flyRound},
     };
     for (const Ride& ride : rides) {
         SCOPED_TRACE(ride.name);
         // The second level: four kills win it, more than its soldiers that three missiles reach.
-        play::PlayGame game(2);
+        play::PlayGame game(2, ride.robot);
         ASSERT_TRUE(game);
-        rc::GameObject* robot = game.find("Robo_Titan");
+        rc::GameObject* robot = game.find(ride.robotName);
+        ASSERT_EQ(robot, game.robot()) << "the chosen robot is the one in play";
         ASSERT_TRUE(robot);
         ASSERT_TRUE(game.face(robot->transform().position() + rc::Vec3{0, 0, -10}));
         ASSERT_TRUE(game.click(ride.toVehicle));
@@ -67,7 +75,8 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
                 game.press("Fire1");
                 game.run(0.1);
                 const auto& missiles = game.world().findAllWithTag("Missile");
-                EXPECT_FALSE(missiles.empty()) << "the vehicle's missile flies, clear of the vehicle";
+                EXPECT_FALSE(missiles.empty())
+                    << "the vehicle's missile flies, clear of the vehicle";
                 for (rc::GameObject* missile : missiles) {
                     EXPECT_GT(rc::distance(missile->transform().position(), {0, 0, 700}), 50.0f);
                 }
@@ -75,7 +84,8 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
             } else {
                 game.run(0.95);
             }
-            ASSERT_EQ(robot->transform().position(), (rc::Vec3{0, 0, 700})) << "after " << second + 1 << " s";
+            ASSERT_EQ(robot->transform().position(), (rc::Vec3{0, 0, 700}))
+                << "after " << second + 1 << " s";
         }
 
         rc::GameObject* vehicle = game.world().find(ride.vehicle);

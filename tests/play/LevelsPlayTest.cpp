@@ -3,6 +3,7 @@
 // mission completes, marks its level and pays 100 coins a kill.
 
 #include "PlayGame.h"
+
 #include "game/state/SharedState.h"
 #include "platform/packages/ComponentIndex.h"
 #include "platform/packages/EnemyAI.h"
@@ -20,11 +21,13 @@ std::string livingSoldiers(play::PlayGame& game) {
     for (rc::EnemyAI* e : rc::ComponentIndex<rc::EnemyAI>::members(game.world())) {
         if (!e->isDead && e->gameObject().activeInHierarchy()) {
             const rc::Vec3 p = e->transform().position();
-            out += " " + e->gameObject().name() + " (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ")";
+            out += " " + e->gameObject().name() + " (" + std::to_string(int(p.x)) + ", " +
+                   std::to_string(int(p.z)) + ")";
         }
     }
     const rc::Vec3 r = game.robot()->transform().position();
-    return out + "; the robot at (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.z)) + ")";
+    return out + "; the robot at (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.z)) +
+           ")";
 }
 
 // What hurt the robot, blow by blow, for a failure's message.
@@ -45,7 +48,8 @@ struct Level {
 };
 
 TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
-    const Level levels[] = {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}};
+    const Level levels[] = {{1, 3}, {2, 4}, {3, 5},  {4, 6},  {5, 7},
+                            {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}};
     for (const Level& level : levels) {
         SCOPED_TRACE("level " + std::to_string(level.number));
         play::PlayGame game(level.number);

@@ -3,6 +3,7 @@
 // grabbed and thrown, each used from the HUD and doing what it is for.
 
 #include "PlayGame.h"
+
 #include "game/world/Bus_Health.h"
 #include "platform/packages/EnemyAI.h"
 #include "platform/physics/ParticleSystem.h"
@@ -10,8 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -68,7 +69,10 @@ TEST(Powers, ThePickupsRevealTheirButtonsAndTheFlameAndTheSpellBurnTheSoldiersAr
         EXPECT_TRUE(ready(game, power.button));
         // Among the soldiers, who have followed the robot.
         ASSERT_TRUE(game.runUntil(
-            [&] { return rc::distance(nearestSoldier(game), game.robot()->transform().position()) < 3; }, 20));
+            [&] {
+                return rc::distance(nearestSoldier(game), game.robot()->transform().position()) < 3;
+            },
+            20));
         ASSERT_TRUE(game.face(nearestSoldier(game)));
         const float before = game.enemyLosses();
         ASSERT_TRUE(game.click(power.button));

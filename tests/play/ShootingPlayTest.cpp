@@ -2,6 +2,7 @@
 // form and seat: it leaves its muzzle, flies, and hurts the enemies of the first mission.
 
 #include "PlayGame.h"
+
 #include "platform/packages/EnemyAI.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ bool driveTheCar(play::PlayGame& game) {
     // in: they stand before the guns.
     auto soldierClose = [&](float within) {
         rc::EnemyAI* e = game.nearestEnemy(game.robot()->transform().position());
-        return e && rc::distance(e->transform().position(), game.robot()->transform().position()) < within;
+        return e && rc::distance(e->transform().position(), game.robot()->transform().position()) <
+                        within;
     };
     if (!game.walkTo({-16, 0, -40}) || !game.walkTo({-20, 0, -30}) ||
         !game.runUntil([&] { return soldierClose(4); }, 20) || !game.walkTo({-20, 0, -40.8f})) {
@@ -61,7 +63,7 @@ bool driveTheCar(play::PlayGame& game) {
 struct Shot {
     const char* name;
     bool (*seat)(play::PlayGame&);
-    const char* button; // a HUD button, or "Fire1" for the mouse's fire
+    const char* button;   // a HUD button, or "Fire1" for the mouse's fire
     const char* shotName; // what leaves the muzzle
 };
 
@@ -72,7 +74,8 @@ TEST(Shooting, EveryShotAndMissileOfTheHudFliesAndHurtsTheEnemies) {
         {"robot cluster", robotForm, "HUD/Mobile_Buttons/Cluster_Btn", "ClusterMissile"},
         {"robot Fire1", robotForm, "Fire1", "PlayerMissile"},
         {"turret M1", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile1_Btn", "PlayerMissile"},
-        {"turret M2", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile2_Btn", "RicochetMissile"},
+        {"turret M2", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile2_Btn",
+         "RicochetMissile"},
         {"turret M3", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile3_Btn", "CarrierMissile"},
         {"turret M4", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile4_Btn", "PayloadMissile"},
         {"bike fire", rideTheBike, "HUD/BikeCanvas/BikeControl/BikeFire_Btn", "BikeBall"},

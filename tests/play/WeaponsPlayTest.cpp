@@ -2,6 +2,7 @@
 // HUD's buttons, and swung at the car to beat until it is scrap.
 
 #include "PlayGame.h"
+
 #include "game/player/Weapon_handling.h"
 #include "game/world/CarHealth_dec.h"
 
@@ -42,7 +43,8 @@ TEST(Weapons, TheCarToBeatIsBeatenToScrapWithAPickedWeapon) {
 // The weapon pickup lying within reach of a point, of the given kind (by its name).
 rc::GameObject* pickupNear(play::PlayGame& game, const std::string& name, rc::Vec3 at) {
     for (rc::GameObject* root : game.world().roots()) {
-        if (root->name() == name && !root->isDestroying() && rc::distance(root->transform().position(), at) < 0.5f) {
+        if (root->name() == name && !root->isDestroying() &&
+            rc::distance(root->transform().position(), at) < 0.5f) {
             return root;
         }
     }

@@ -48,6 +48,8 @@ def catalog():
     s += [sprite("icon_" + g, (128, 128), art.icon, g) for g in sorted(GLYPHS)]
     s += [sprite(name, (48, 48), art.minimap_icon, name) for name in ("player", "teleport", "key", "portal")]
     s += [sprite(r["key"] + "_face", (128, 128), art.face, r, i) for i, r in enumerate(ROBOTS)]
+    # The desktop's icon for the game: the first robot's face, large.
+    s += [sprite("app_icon", (256, 256), art.face, ROBOTS[0], 0)]
     s += [sprite("level_%d" % n, (192, 192), art.level_icon, n, DISTRICTS[(n - 1) % len(DISTRICTS)])
           for n in range(1, len(LEVELS) + 1)]
     s += [sprite("promo_%d" % (i + 1), (256, 256), art.promo_icon, *p) for i, p in enumerate(PROMOTED)]

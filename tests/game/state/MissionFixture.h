@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace game::test {
@@ -57,11 +58,15 @@ protected:
 
     // Builds and starts the scene (the first frame runs the starts).
     // An empty config means ten default levels.
-    void start(std::vector<LevelConfig> config = {}, int currentLevel = 1, int robot = 0) {
+    // currentLevel nothing: a first start, no level ever chosen.
+    void start(std::vector<LevelConfig> config = {}, std::optional<int> currentLevel = 1,
+               int robot = 0) {
         if (config.empty()) {
             config.resize(10);
         }
-        prefs.setInt(keys::CurrentLevel, currentLevel);
+        if (currentLevel) {
+            prefs.setInt(keys::CurrentLevel, *currentLevel);
+        }
         prefs.setInt(keys::CurrentItemInPlay, robot);
         std::vector<rc::GameObject*> roots;
 

@@ -195,6 +195,15 @@ TEST_F(MissionScene, StoredIndicesOutsideTheListsAreClamped) {
     EXPECT_TRUE(world.log().contains("stored \"CurrentLevel\" 42 is outside 1..10; using 10"));
 }
 
+// The first start has no level chosen: level 1, and nothing in the log that reads like a fault.
+TEST_F(MissionScene, AFirstStartPlaysLevelOneQuietly) {
+    start({}, std::nullopt);
+    EXPECT_TRUE(levels[0]->activeSelf());
+    for (const rc::LogLine& line : world.log().lines()) {
+        EXPECT_EQ(line.text.find("CurrentLevel"), std::string::npos) << line.text;
+    }
+}
+
 TEST(Coins, ChangesSaturateAtTheIntLimits) {
     rc::World world;
     auto& prefs = world.addSystem<rc::Preferences>(std::make_unique<rc::MemoryPreferenceStore>(), world.trace(),

@@ -102,6 +102,24 @@ TEST_F(ParticleTest, EmitsMovesBallisticallyAndStops) {
     EXPECT_EQ(ps.particles().size(), 6u);
 }
 
+// Switched off and on again between steps, a system steps once a step, as if it never left.
+TEST_F(ParticleTest, SwitchedOffAndOnItStepsOnceAStep) {
+    ParticleSystem& ps = hose("Flicker", {0, 0, 0}, {0, 0, 1});
+    ps.collides = false;
+    step(1);
+    ASSERT_EQ(ps.particles().size(), 10u);
+    for (int i = 0; i < 3; ++i) {
+        ps.setEnabled(false); // leaving clears its particles
+        ps.setEnabled(true);
+    }
+    step(2);
+    EXPECT_EQ(ps.particles().size(), 20u);
+    EXPECT_NEAR(ps.particles().front().position.z, 0.8f, 0.01f) << "two steps at 20 m/s";
+    ps.setEnabled(false);
+    step(1);
+    EXPECT_TRUE(ps.particles().empty());
+}
+
 TEST_F(ParticleTest, MovingEmitterLeavesAnUnbrokenTrail) {
     ParticleSystem& ps = hose("Exhaust", {0, 0, 0}, {0, 0, 1});
     ps.collides = false;

@@ -26,13 +26,14 @@ using KillClock = std::chrono::steady_clock;
 
 struct KilledChild {
     pid_t pid = -1;
-    int out = -1;       // the read end of its stdout
-    int status = 0;     // from waitpid, once it is gone
+    int out = -1;        // the read end of its stdout
+    int status = 0;      // from waitpid, once it is gone
     bool killed = false; // the harness sent SIGKILL
 };
 
 // Starts program with args, its stdout a pipe to us; pid is -1 when it cannot be started.
-inline KilledChild startReporting(const std::string& program, const std::vector<std::string>& args) {
+inline KilledChild startReporting(const std::string& program,
+                                  const std::vector<std::string>& args) {
     KilledChild c;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -62,7 +63,8 @@ inline KilledChild startReporting(const std::string& program, const std::vector<
 template <class Record>
 std::vector<Record> readUntilKilled(
     KilledChild& c,
-    const std::function<std::optional<KillClock::time_point>(const std::vector<Record>&)>& deadline) {
+    const std::function<std::optional<KillClock::time_point>(const std::vector<Record>&)>&
+        deadline) {
     std::vector<Record> records;
     std::string pending;
     for (;;) {

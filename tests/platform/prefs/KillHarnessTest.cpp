@@ -3,6 +3,7 @@
 // there afterwards and the store opens cleanly, every time.
 
 #include "tests/platform/prefs/KillHarness.h"
+
 #include "tests/platform/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@ TEST(KillHarness, TwoHundredKillsLoseNoReturnedWrite) {
         ASSERT_GT(w.pid, 0) << "cannot start " << RC_KILL_WRITER;
 
         // Most kills land while writes stream in; some during start-up and opening.
-        const auto deadline = KillClock::now() + std::chrono::microseconds(
-            round % 5 == 0 ? std::uniform_int_distribution<int>(0, 20000)(rng)
-                           : std::uniform_int_distribution<int>(5000, 60000)(rng));
+        const auto deadline =
+            KillClock::now() +
+            std::chrono::microseconds(round % 5 == 0
+                                          ? std::uniform_int_distribution<int>(0, 20000)(rng)
+                                          : std::uniform_int_distribution<int>(5000, 60000)(rng));
         const auto done = readUntilKilled<std::int32_t>(
             w, [&](const std::vector<std::int32_t>&) { return std::optional(deadline); });
         returned.insert(returned.end(), done.begin(), done.end());

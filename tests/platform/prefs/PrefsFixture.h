@@ -117,7 +117,8 @@ inline void runInChild(bool unprivileged, const std::function<void()>& body) {
 
 // A game that writes and is then killed: its last writes are in the store's -wal and -shm
 // only, never folded into the file.
-inline void killedRun(const std::filesystem::path& dir, const std::function<void(Preferences&)>& play) {
+inline void killedRun(const std::filesystem::path& dir,
+                      const std::function<void(Preferences&)>& play) {
     std::fflush(stdout);
     pid_t child = fork();
     ASSERT_GE(child, 0);

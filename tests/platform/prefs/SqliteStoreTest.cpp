@@ -87,8 +87,9 @@ std::string names(const Files& files) {
     }
     return text.empty() ? "none" : text;
 }
-#define EXPECT_SAME_FILES(found, expected)                                                        \
-    EXPECT_TRUE((found) == (expected)) << "found " << names(found) << "\nexpected " << names(expected)
+#define EXPECT_SAME_FILES(found, expected)                                                         \
+    EXPECT_TRUE((found) == (expected))                                                             \
+        << "found " << names(found) << "\nexpected " << names(expected)
 
 // Every file of dir by name, with its bytes ("<dir>" for a directory).
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
@@ -434,8 +435,12 @@ const DamageCase kDamage[] = {
      "too short",
      {},
      0},
-    {"garbage", [](const fs::path& d) { writeFile(d / kStore, garbage(8192)); }, {kStore},
-     "not an SQLite database", {}, 0},
+    {"garbage",
+     [](const fs::path& d) { writeFile(d / kStore, garbage(8192)); },
+     {kStore},
+     "not an SQLite database",
+     {},
+     0},
     {"a text file",
      [](const fs::path& d) { writeFile(d / kStore, std::string(200, '#') + "\nScore=100\n"); },
      {kStore},
@@ -530,7 +535,7 @@ TEST(SqliteStore, ADamagedStoreIsSetAsideAsFoundAndWhatStillReadsIsKept) {
             EXPECT_SAME_FILES(setAside(dir.path()), expected);
             ASSERT_EQ(run.errorCount(), 1u) << run.errors();
             const std::string line = run.errors();
-            EXPECT_NE(line.find((dir / kStore).string() + "\" " ), std::string::npos) << line;
+            EXPECT_NE(line.find((dir / kStore).string() + "\" "), std::string::npos) << line;
             EXPECT_NE(line.find(c.reason), std::string::npos) << line;
             EXPECT_NE(line.find("the damaged files are at"), std::string::npos) << line;
             for (const auto& [key, value] : c.kept) {
@@ -644,7 +649,8 @@ TEST(SqliteStore, AStoreOfALaterVersionIsReadAndLeftAsItIs) {
 
 // "Score" as the store file holds it on its own, without its log.
 int scoreInFile(const fs::path& dir) {
-    for (const auto& [key, value] : storefile::salvage(storefile::applyLog(readFile(dir / kStore), {})).entries) {
+    for (const auto& [key, value] :
+         storefile::salvage(storefile::applyLog(readFile(dir / kStore), {})).entries) {
         if (key == "Score") {
             return value;
         }
@@ -694,8 +700,10 @@ TEST(SqliteStore, AStoreThatCannotBeWrittenIsReadAsItIsAndCaughtUpLater) {
             if (c.storeExists) {
                 makeStore(dir.path(), 0);
             }
-            const fs::path protectedPath = std::string(c.protect) == "dir" ? dir.path() : dir / kStore;
-            ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0555 : 0444), 0);
+            const fs::path protectedPath =
+                std::string(c.protect) == "dir" ? dir.path() : dir / kStore;
+            ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0555 : 0444),
+                      0);
             const auto before = snapshot(dir.path());
             {
                 PrefsRun run(dir.path());
@@ -712,11 +720,13 @@ TEST(SqliteStore, AStoreThatCannotBeWrittenIsReadAsItIsAndCaughtUpLater) {
                 // Nothing on disk changed: no -wal or -shm, nothing set aside.
                 EXPECT_SAME_FILES(snapshot(dir.path()), before);
 
-                ASSERT_EQ(chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0755 : 0644), 0);
+                ASSERT_EQ(
+                    chmod(protectedPath.c_str(), std::string(c.protect) == "dir" ? 0755 : 0644), 0);
                 run->setInt("Tutorial", 1);
                 EXPECT_EQ(run->unsavedCount(), 0u) << run.errors();
                 EXPECT_EQ(run.errorCount(), 1u) << run.errors();
-                EXPECT_TRUE(run.log.contains("preferences: writing works again; saved 52 kept value(s)"));
+                EXPECT_TRUE(
+                    run.log.contains("preferences: writing works again; saved 52 kept value(s)"));
             }
             PrefsRun later(dir.path());
             EXPECT_EQ(later.errorCount(), 0u) << later.errors();
@@ -735,9 +745,9 @@ TEST(SqliteStore, ARunThatOnlyReadsChangesNothingAndSaysWhatItDidNotSave) {
     Log log(trace);
     log.setEcho(false);
     {
-        Preferences prefs(SqlitePreferenceStore::inDirectory(
-                              dir.path(), SqlitePreferenceStore::Access::ReadOnly),
-                          trace, log);
+        Preferences prefs(
+            SqlitePreferenceStore::inDirectory(dir.path(), SqlitePreferenceStore::Access::ReadOnly),
+            trace, log);
         EXPECT_EQ(prefs.getInt("Score", 0), 5); // the killed game's last write, from its log
         prefs.setInt("Score", 6);
         EXPECT_EQ(prefs.finish(), "preferences: this run only read the saves; not saved: "
