@@ -66,7 +66,6 @@ public:
     // World units per pixel at a point's depth (for sizing text in the world).
     float pixelsPerMetreAt(Vec3 world) const;
     Vec3 eyePosition() const { return eye_; }
-    const SceneLight& light() const { return light_; }
 
     int drawCalls() const { return drawCalls_; }
     long triangles() const;
