@@ -11,7 +11,6 @@
 #include <cmath>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 namespace rc {
 
@@ -42,6 +41,8 @@ struct ObjectInfo {
     bool isStatic = false;
     int layer = 0;
     const Rigidbody* owner = nullptr; // shapes of one body never meet each other
+    // The broadphase proxies this object's proxy has a pair with (kept by PairCache).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 // A body's drag slows it by the factor 1 / (1 + drag dt) each step; Bullet's damping d scales
@@ -132,18 +133,19 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 enum class EventType : std::uint8_t { Enter, Stay, Exit, Collision };
 
-// Bullet's hashed pair cache, keeping each proxy's partners as well, so that a shape leaving
-// the broadphase drops its own pairs instead of every pair being looked at (Bullet searches
-// the whole list twice per shape removed). The pairs go in the order Bullet's search takes
-// them, so the pair list ends as it would have, and with it the order of the narrow phase.
+// Bullet's hashed pair cache, keeping each proxy's partners as well (on the object behind the
+// proxy), so that a shape leaving the broadphase drops its own pairs instead of every pair
+// being looked at (Bullet searches the whole list twice per shape removed). The pairs go in
+// the order Bullet's search takes them, so the pair list ends as it would have, and with it
+// the order of the narrow phase.
 class PairCache : public btHashedOverlappingPairCache {
 public:
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
         const int before = getNumOverlappingPairs();
         btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
         if (getNumOverlappingPairs() > before) {
-            partners_[a].push_back(b);
-            partners_[b].push_back(a);
+            partnersOf(a).push_back(b);
+            partnersOf(b).push_back(a);
         }
         return pair;
     }
@@ -153,8 +155,8 @@ public:
         const int before = getNumOverlappingPairs();
         void* data = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
         if (getNumOverlappingPairs() < before) {
-            forget(a, b);
-            forget(b, a);
+            std::erase(partnersOf(a), b);
+            std::erase(partnersOf(b), a);
         }
         return data;
     }
@@ -174,10 +176,11 @@ public:
         for (const int at : placesOf(proxy)) {
             places.insert(at);
         }
-        for (btBroadphaseProxy* other : partners_[proxy]) {
-            forget(other, proxy);
+        std::vector<btBroadphaseProxy*>& partners = partnersOf(proxy);
+        for (btBroadphaseProxy* other : partners) {
+            std::erase(partnersOf(other), proxy);
         }
-        partners_.erase(proxy);
+        partners.clear();
         btBroadphasePairArray& pairs = getOverlappingPairArray();
         while (!places.empty()) {
             const int at = *places.begin();
@@ -192,33 +195,22 @@ public:
     }
 
 private:
+    static std::vector<btBroadphaseProxy*>& partnersOf(btBroadphaseProxy* proxy) {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return static_cast<ObjectInfo*>(o->getUserPointer())->partners;
+    }
+
     // Where the proxy's pairs are in the pair list, lowest first.
     std::vector<int> placesOf(btBroadphaseProxy* proxy) {
         std::vector<int> places;
-        auto it = partners_.find(proxy);
-        if (it != partners_.end()) {
-            const btBroadphasePair* first = &getOverlappingPairArray()[0];
-            for (btBroadphaseProxy* other : it->second) {
-                const btBroadphasePair* pair = findPair(proxy, other);
-                RC_ASSERT(pair, "every pair a proxy's partners name is in the pair list");
-                places.push_back(static_cast<int>(pair - first));
-            }
+        for (btBroadphaseProxy* other : partnersOf(proxy)) {
+            const btBroadphasePair* pair = findPair(proxy, other);
+            RC_ASSERT(pair, "every pair a proxy's partners name is in the pair list");
+            places.push_back(static_cast<int>(pair - getOverlappingPairArrayPtr()));
         }
         std::sort(places.begin(), places.end());
         return places;
     }
-
-    void forget(btBroadphaseProxy* of, btBroadphaseProxy* partner) {
-        auto it = partners_.find(of);
-        if (it != partners_.end()) {
-            std::erase(it->second, partner);
-            if (it->second.empty()) {
-                partners_.erase(it);
-            }
-        }
-    }
-
-    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
 };
 
 // The collider a contact or a cast met on a Bullet object: a standalone collider itself, or
