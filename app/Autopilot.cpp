@@ -536,7 +536,7 @@ void Autopilot::steer() {
     // with their own sticks.
     deflect("JoyStick1", walk);
     deflect("JoyStick2", {walk.x * 0.5f, 0});
-    deflect("Drive", walk);
+    deflect("BikeStick", walk);
     deflect("Joystick_Fly", walk);
 }
 
