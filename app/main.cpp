@@ -58,6 +58,12 @@ public:
         rc::WindowConfig config = windowConfig(options_);
         config.vsync = false;
         config.pauseOnFocusLoss = false;
+        // The picture is the same whatever the player's window settings are.
+        config.fullscreen = options_.fullscreen;
+        if (config.width <= 0) {
+            config.width = 1280;
+            config.height = 720;
+        }
         std::string error;
         window_ = rc::GameWindow::open(engine.world(), config, error);
         if (window_) {

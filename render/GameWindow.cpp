@@ -2,8 +2,8 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/Bindings.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/Paths.h"
 #include "platform/prefs/PlayerSettings.h"
 #include "platform/prefs/Settings.h"
@@ -23,12 +23,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <tuple>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 #include <string_view>
+#include <tuple>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)
@@ -117,6 +117,7 @@ struct GameWindow::Impl {
     std::uint64_t appliedRevision = 0;
     std::optional<bool> appliedFullscreen;
     std::optional<std::pair<int, int>> appliedSize;
+    std::vector<std::string> reportedProblems; // with the bindings, as last logged
     SceneSnapshot scene;
     std::function<void()> beforeAdvance;
     bool capture = false;
@@ -195,11 +196,12 @@ struct GameWindow::Impl {
     // The volumes and bindings on every change; full screen and the window's size only when
     // they themselves changed (a player who resized the window keeps that size until then).
     void applySettings() {
+        auto volume = [this](const NumberSetting& setting) {
+            return static_cast<float>(settings ? readNumber(*settings, setting) : setting.byDefault);
+        };
         if (auto* audio = world.system<AudioSystem>()) {
-            audio->setGroupVolume(AudioGroup::Music,
-                                  settings ? static_cast<float>(readNumber(*settings, kMusicVolume)) : 1);
-            audio->setGroupVolume(AudioGroup::Effects,
-                                  settings ? static_cast<float>(readNumber(*settings, kEffectsVolume)) : 1);
+            audio->setGroupVolume(AudioGroup::Music, volume(kMusicVolume));
+            audio->setGroupVolume(AudioGroup::Effects, volume(kEffectsVolume));
         }
         std::vector<std::string> problems;
         const Bindings bindings = Bindings::fromSettings(settings, problems);
@@ -208,8 +210,12 @@ struct GameWindow::Impl {
         for (const std::string& name : router->unknownNames()) {
             problems.push_back("bindings: SDL knows no " + name);
         }
-        for (const std::string& p : problems) {
-            world.log().error(p);
+        // Said once: a volume changed does not repeat what is wrong with the bindings.
+        if (problems != reportedProblems) {
+            for (const std::string& p : problems) {
+                world.log().error(p);
+            }
+            reportedProblems = std::move(problems);
         }
         if (!settings) {
             return;
@@ -296,8 +302,8 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const bool fullscreen =
-        config.fullscreen.value_or(impl->settings && readFullscreen(*impl->settings).value_or(false));
+    const bool fullscreen = config.fullscreen.value_or(
+        impl->settings && readFullscreen(*impl->settings).value_or(false));
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }

@@ -13,8 +13,8 @@
 // While the input system asks for the next key or gamepad button (a settings screen binding
 // one), the next one pressed is answered by its name and does nothing else.
 
-#include "platform/input/Vec2.h"
 #include "platform/input/Bindings.h"
+#include "platform/input/Vec2.h"
 
 #include <cstdint>
 #include <map>
@@ -72,9 +72,9 @@ private:
     std::map<std::string, std::vector<Action>> padActions_;
     std::vector<std::string> unknownNames_;
     std::set<Action> held_;
-    std::set<std::string> padHeld_;   // buttons and triggers down, by name
+    std::set<std::string> padHeld_;        // buttons and triggers down, by name
     bool triggerDown_[2] = {false, false}; // left, right: past half way
-    std::map<std::int64_t, int> fingers_; // SDL finger id -> our finger id
+    std::map<std::int64_t, int> fingers_;  // SDL finger id -> our finger id
     int nextFinger_ = 1;
     std::set<int> adFingers_; // fingers whose press an ad took
     std::uint32_t fireSources_ = 0;

@@ -35,8 +35,8 @@ template <> struct EnumNames<AudioGroup> {
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    // volume is the source's volume times the listener volume and its group's, 0..1. source is the audio
-    // source that plays the voice (null for one started without a source); an output that
+    // volume is the source's volume times the listener volume and its group's, 0..1. source is the
+    // audio source that plays the voice (null for one started without a source); an output that
     // places its voices reads where it is, in endFrame().
     virtual void startVoice(VoiceId id, const std::string& clip, float volume, bool loop,
                             const AudioSource* source) = 0;

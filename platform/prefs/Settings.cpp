@@ -225,9 +225,8 @@ std::optional<std::vector<std::string>> Settings::getTexts(const std::string& ke
 std::vector<std::string> Settings::keysUnder(const std::string& prefix) const {
     std::set<std::string> keys;
     for (const Values* layer : {&userValues_, &assetValues_}) {
-        for (auto it = layer->lower_bound(prefix + "."); it != layer->end() &&
-                                                         it->first.starts_with(prefix + ".");
-             ++it) {
+        for (auto it = layer->lower_bound(prefix + ".");
+             it != layer->end() && it->first.starts_with(prefix + "."); ++it) {
             keys.insert(it->first);
         }
     }

@@ -334,3 +334,26 @@ TEST_F(WindowFixture, FullScreenAdTakesPressesUntilClosed) {
 
 } // namespace
 } // namespace rc
+
+namespace rc {
+namespace {
+
+// The offscreen display makes up its bounds and DPI: the window opens at the reference size,
+// as the game is drawn for, not at a share of made-up bounds.
+TEST(WindowSize, TheReferenceSizeOnADisplayThatIsNoScreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    World world;
+    WindowConfig config;
+    config.vsync = false;
+    config.audio = false;
+    std::string error;
+    auto window = GameWindow::open(world, config, error);
+    if (!window) {
+        GTEST_SKIP() << "no GL context here: " << error;
+    }
+    EXPECT_EQ(window->drawableSize(), (Vec2{1280, 720}));
+}
+
+} // namespace
+} // namespace rc
