@@ -369,9 +369,6 @@ bool GameWindow::frame(double dt) {
     m.router->setScreenSize(size);
     ui.setScreenSize(size);
 
-    if (m.settings && m.settings->revision() != m.appliedRevision) {
-        m.applySettings();
-    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
@@ -416,6 +413,10 @@ bool GameWindow::frame(double dt) {
         m.beforeAdvance();
     }
     world.advance(std::clamp(dt, 0.0, kMaxFrameSeconds));
+    // What the player changed in this frame (a settings screen's button) holds from its picture on.
+    if (m.settings && m.settings->revision() != m.appliedRevision) {
+        m.applySettings();
+    }
 
     m.scene.collect(world);
     if (GLsync& oldest = m.inFlight[0]) {

@@ -64,6 +64,8 @@ public:
     virtual void onFrameEnd() {}
     // After a scene's objects were created.
     virtual void onSceneLoaded() {}
+    // A live object got another parent (or none): its subtree's ancestors changed.
+    virtual void onReparented(GameObject& /*object*/) {}
 };
 
 // Builds a scene's objects, staged, into roots; false with a reason when the scene is bad.

@@ -24,7 +24,8 @@ std::string replaceFile(const std::filesystem::path& path, std::string_view byte
         written = false;
     }
     if (!written) {
-        const std::string problem = "cannot write " + temp.string() + " (" + std::strerror(errno) + ")";
+        const std::string problem =
+            "cannot write " + temp.string() + " (" + std::strerror(errno) + ")";
         std::filesystem::remove(temp, ec);
         return problem;
     }

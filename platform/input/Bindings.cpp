@@ -34,12 +34,13 @@ void apply(const Settings& settings, Device device, Bindings& b,
             continue;
         }
         std::optional<std::vector<std::string>> names = settings.getTexts(key);
-        const bool ok = names && std::none_of(names->begin(), names->end(),
-                                              [](const std::string& n) { return n.empty(); }) &&
+        const bool ok = names &&
+                        std::none_of(names->begin(), names->end(),
+                                     [](const std::string& n) { return n.empty(); }) &&
                         (device == Device::Gamepad || !names->empty());
         if (!ok) {
-            problems.push_back(prefix + ": '" + action + "' needs a " + what + " name or a list of " +
-                               what + " names");
+            problems.push_back(prefix + ": '" + action + "' needs a " + what +
+                               " name or a list of " + what + " names");
             continue;
         }
         (device == Device::Keyboard ? b.keys : b.buttons)[at(*a)] = std::move(*names);
@@ -156,13 +157,23 @@ std::vector<std::string> Bindings::handlers(Action a) {
 }
 
 std::string Bindings::buttonLabel(const std::string& name) {
-    static const std::map<std::string, std::string> labels = {
-        {"a", "A"},          {"b", "B"},           {"x", "X"},
-        {"y", "Y"},          {"back", "Back"},     {"guide", "Guide"},
-        {"start", "Start"},  {"leftstick", "L3"},  {"rightstick", "R3"},
-        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"},
-        {"righttrigger", "RT"}, {"dpup", "D-pad up"}, {"dpdown", "D-pad down"},
-        {"dpleft", "D-pad left"}, {"dpright", "D-pad right"}};
+    static const std::map<std::string, std::string> labels = {{"a", "A"},
+                                                              {"b", "B"},
+                                                              {"x", "X"},
+                                                              {"y", "Y"},
+                                                              {"back", "Back"},
+                                                              {"guide", "Guide"},
+                                                              {"start", "Start"},
+                                                              {"leftstick", "L3"},
+                                                              {"rightstick", "R3"},
+                                                              {"leftshoulder", "LB"},
+                                                              {"rightshoulder", "RB"},
+                                                              {"lefttrigger", "LT"},
+                                                              {"righttrigger", "RT"},
+                                                              {"dpup", "D-pad up"},
+                                                              {"dpdown", "D-pad down"},
+                                                              {"dpleft", "D-pad left"},
+                                                              {"dpright", "D-pad right"}};
     const auto it = labels.find(name);
     return it == labels.end() ? name : it->second;
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace rc {
@@ -57,10 +59,127 @@ int bitsFor(int count) {
     return bits;
 }
 
+// The floor one obstacle covers: its outline seen from above (convex, counter-clockwise in
+// x and z) between a height a step below its bottom and its top.
+struct Cover {
+    std::vector<std::array<float, 2>> outline;
+    float bottom = 0, top = 0;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+
+    bool contains(float x, float z) const {
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const auto& a = outline[i];
+            const auto& b = outline[(i + 1) % outline.size()];
+            if ((b[0] - a[0]) * (z - a[1]) - (b[1] - a[1]) * (x - a[0]) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// The cover of a solid: the convex hull of its corners seen from above.
+std::optional<Cover> coverOf(std::span<const Vec3> solid) {
+    if (solid.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::array<float, 2>> points;
+    Cover c;
+    c.bottom = c.top = solid.front().y;
+    for (const Vec3& p : solid) {
+        points.push_back({p.x, p.z});
+        c.bottom = std::min(c.bottom, p.y);
+        c.top = std::max(c.top, p.y);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.size() < 3) {
+        return std::nullopt;
+    }
+    // Andrew's monotone chain: the lower and the upper hull, each turning left.
+    auto turn = [](const std::array<float, 2>& o, const std::array<float, 2>& a,
+                   const std::array<float, 2>& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<std::array<float, 2>> hull(2 * points.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) {
+        return std::nullopt; // seen from above it is a line: it covers nothing
+    }
+    c.outline = std::move(hull);
+    c.minX = c.maxX = c.outline.front()[0];
+    c.minZ = c.maxZ = c.outline.front()[1];
+    for (const auto& p : c.outline) {
+        c.minX = std::min(c.minX, p[0]);
+        c.maxX = std::max(c.maxX, p[0]);
+        c.minZ = std::min(c.minZ, p[1]);
+        c.maxZ = std::max(c.maxZ, p[1]);
+    }
+    return c;
+}
+
+std::vector<Cover> coversOf(const NavGeometry& g) {
+    std::vector<Cover> covers;
+    std::size_t begin = 0;
+    auto add = [&](std::size_t end) {
+        end = std::min(end, g.obstacles.size());
+        if (end > begin) {
+            if (auto c = coverOf(std::span(g.obstacles).subspan(begin, end - begin))) {
+                covers.push_back(std::move(*c));
+            }
+            begin = end;
+        }
+    };
+    for (std::size_t end : g.obstacleEnds) {
+        add(end);
+    }
+    add(g.obstacles.size());
+    return covers;
+}
+
 struct TileInput {
     std::vector<float> verts; // nine floats per triangle
     std::vector<unsigned char> areas;
+    std::vector<const Cover*> covers;
 };
+
+// Marks the spans whose floor a cover covers as unwalkable. Rasterised, a solid standing on
+// the ground leaves the ground under it walkable (its bottom merges into the floor and its
+// roof is far above): only its walls would be cut out, and the floor inside them stay.
+void markCovered(rcHeightfield& hf, const Cover& c, float climb) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((c.minX - hf.bmin[0]) / hf.cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>((c.maxX - hf.bmin[0]) / hf.cs));
+    const int z0 = std::max(0, static_cast<int>(std::floor((c.minZ - hf.bmin[2]) / hf.cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>((c.maxZ - hf.bmin[2]) / hf.cs));
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const float cx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
+            const float cz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
+            if (!c.contains(cx, cz)) {
+                continue;
+            }
+            for (rcSpan* sp = hf.spans[x + z * hf.width]; sp; sp = sp->next) {
+                const float floor = hf.bmin[1] + static_cast<float>(sp->smax) * hf.ch;
+                if (floor >= c.bottom - climb && floor <= c.top + hf.ch) {
+                    sp->area = RC_NULL_AREA;
+                }
+            }
+        }
+    }
+}
 
 // One tile's polygons as Detour tile data (owned by the caller, dtFree), or null when the tile
 // has no walkable ground.
@@ -72,8 +191,14 @@ bool rasterizeTile(rcContext& ctx, const rcConfig& cfg, const TileInput& in, Hei
         return false;
     }
     const int triCount = static_cast<int>(in.areas.size());
-    return rcRasterizeTriangles(&ctx, in.verts.data(), in.areas.data(), triCount, *hf,
-                                cfg.walkableClimb);
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), in.areas.data(), triCount, *hf,
+                              cfg.walkableClimb)) {
+        return false;
+    }
+    for (const Cover* c : in.covers) {
+        markCovered(*hf, *c, static_cast<float>(cfg.walkableClimb) * cfg.ch);
+    }
+    return true;
 }
 
 // The spans of a heightfield, column by column, as a key: two tiles with equal keys (and the
@@ -244,11 +369,14 @@ std::vector<float> cacheInput(const NavGeometry& g, const NavMeshSettings& s) {
                              s.maxSlopeDegrees,
                              static_cast<float>(s.tileCells),
                              static_cast<float>(g.walkable.size())};
-    in.reserve(in.size() + 3 * (g.walkable.size() + g.obstacles.size()));
+    in.reserve(in.size() + 3 * (g.walkable.size() + g.obstacles.size()) + g.obstacleEnds.size());
     for (const auto* list : {&g.walkable, &g.obstacles}) {
         for (const Vec3& v : *list) {
             in.insert(in.end(), {v.x, v.y, v.z});
         }
+    }
+    for (std::size_t end : g.obstacleEnds) {
+        in.push_back(static_cast<float>(end));
     }
     return in;
 }
@@ -280,7 +408,8 @@ struct WordHash {
 // inside it; the game only runs on little-endian machines.
 static_assert(std::endian::native == std::endian::little);
 constexpr char kBakedMagic[8] = {'R', 'C', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr std::uint32_t kBakedVersion = 1;
+// 2: obstacles cut out the floor they cover, not only their walls.
+constexpr std::uint32_t kBakedVersion = 2;
 
 struct ByteWriter {
     std::vector<unsigned char> out;
@@ -433,6 +562,9 @@ std::uint64_t navInputHash(const NavGeometry& g, const NavMeshSettings& s) {
             h.add(v.z);
         }
     }
+    for (std::size_t end : g.obstacleEnds) {
+        h.add(static_cast<float>(end));
+    }
     return h.h;
 }
 
@@ -579,6 +711,19 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
                     in.verts.insert(in.verts.end(), {p.x, p.y, p.z});
                 }
                 in.areas.push_back(t.area);
+            }
+        }
+    }
+
+    const std::vector<Cover> covers = coversOf(geometry);
+    for (const Cover& c : covers) {
+        const int x0 = tileIndex(c.minX - border, lo.x, tilesX);
+        const int x1 = tileIndex(c.maxX + border, lo.x, tilesX);
+        const int z0 = tileIndex(c.minZ - border, lo.z, tilesZ);
+        const int z1 = tileIndex(c.maxZ + border, lo.z, tilesZ);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                inputs[static_cast<std::size_t>(z * tilesX + x)].covers.push_back(&c);
             }
         }
     }

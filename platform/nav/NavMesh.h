@@ -2,8 +2,8 @@
 // A navigation mesh built with Recast from world-space triangles, and the path queries on it.
 //
 // Walkable triangles are the ground: those facing up within the slope limit become floor.
-// Obstacle triangles are solid that is never walked on: whatever they cover (and a margin of
-// the agent radius round it) is cut out of the floor. The mesh is tiled, so a large city
+// Obstacles are solids that are never walked on, in or on: whatever floor they cover (and a
+// margin of the agent radius round it) is cut out, the floor inside them too. The mesh is tiled, so a large city
 // stays within Detour's per-tile limits; the build is single-threaded and deterministic. Tiles
 // with the same solid are built once, and the last few meshes are kept for a rebuild from the
 // same input (the same scene loaded again).
@@ -38,9 +38,13 @@ struct NavMeshSettings {
 };
 
 // Three Vec3 per triangle, each wound so that cross(b - a, c - a) points out of the solid.
+// The obstacles are solids one after another: the triangles of solid i end at
+// obstacleEnds[i] (those after the last end make one more solid). A solid covers the floor
+// inside its outline seen from above, from a step below its lowest point up to its top.
 struct NavGeometry {
     std::vector<Vec3> walkable;
     std::vector<Vec3> obstacles;
+    std::vector<std::size_t> obstacleEnds;
 };
 
 // A 64-bit hash of a build's exact input: every vertex, bit for bit, and the settings.

@@ -158,6 +158,7 @@ NavGeometry NavigationSystem::gatherGeometry() const {
                 c->appendWorldTriangles(g.walkable);
             } else if (c->navArea == NavArea::Obstacle) {
                 c->appendWorldTriangles(g.obstacles);
+                g.obstacleEnds.push_back(g.obstacles.size());
             }
         }
     }

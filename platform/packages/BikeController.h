@@ -5,11 +5,14 @@
 // in proportion to steering and speed, eased at leanSpeed degrees per second.
 //
 // It drives on the ground plane at its height; a Rigidbody on it gets its horizontal
-// velocity set each physics step (gravity keeps acting), otherwise the transform moves.
+// velocity set each physics step (gravity keeps acting), otherwise the transform moves as far
+// as the walls on obstacleMask let it, sliding along them and losing the speed they take
+// (see PhysicsWorld::slide).
 // Each step starts from the heading of its transform, so whoever turned the bike last (the
 // game putting it down where the robot stood) wins; shown again, it starts at rest.
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/packages/VehicleDrive.h"
 
 namespace rc {
@@ -20,6 +23,7 @@ class BikeController : public Behaviour {
 public:
     bool useInputAxes = false;
     VehicleDriveSettings drive{30, 5, 10, 25, 3, 80, 5};
+    LayerMask obstacleMask{0}; // walls on these layers stop it (none unless configured)
     float maxLeanAngle = 35;
     float leanSpeed = 90;
 

@@ -17,8 +17,7 @@ namespace rc {
 
 class World;
 
-template <class T>
-class ComponentIndex {
+template <class T> class ComponentIndex {
 public:
     static void add(const World& world, T& member) {
         std::vector<T*>& list = lists_[&world];

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -57,6 +58,10 @@ void FlightController::onPhysicsStep() {
     if (rb && !rb->isKinematic()) {
         rb->setVelocity(velocity_);
         rb->setAngularVelocity(Vec3::zero());
+    } else if (PhysicsWorld* physics = world().system<PhysicsWorld>()) {
+        const Vec3 flown = physics->slide(gameObject(), velocity_, dt, obstacleMask);
+        velocity_ = flown / dt;
+        transform().setPosition(transform().position() + flown);
     } else {
         transform().setPosition(transform().position() + velocity_ * dt);
     }

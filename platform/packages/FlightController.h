@@ -7,9 +7,12 @@
 //
 // Hover physics: the craft holds its height. A Rigidbody on it flies without gravity (its
 // velocity is set every physics step and restored to gravity when the controller is
-// disabled); without one the transform is moved directly.
+// disabled); without one the transform is moved, as far as the solid colliders on
+// obstacleMask let it, sliding along them (see PhysicsWorld::slide): it flies over what it
+// clears.
 
 #include "platform/core/Component.h"
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace rc {
@@ -25,9 +28,10 @@ public:
     float forwardSpeed = 20; // m/s at full feed
     float strafeSpeed = 12;
     float climbSpeed = 8;
-    float turnSpeed = 90; // degrees per second
+    float turnSpeed = 90;      // degrees per second
+    LayerMask obstacleMask{0}; // what stops it (none unless configured)
 
-    // World-space velocity of the last physics step.
+    // World-space velocity of the last physics step (what the obstacles left of it).
     Vec3 velocity() const { return velocity_; }
 
     void onEnable() override;

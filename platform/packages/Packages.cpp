@@ -103,6 +103,7 @@ void registerCharacter(Registry& r) {
         .field("gravity", &ThirdPersonController::gravity)
         .field("groundProbe", &ThirdPersonController::groundProbe)
         .field("groundMask", &ThirdPersonController::groundMask)
+        .field("obstacleMask", &ThirdPersonController::obstacleMask)
         .field("cameraPivot", &ThirdPersonController::cameraPivot)
         .field("moveJoystickTag", &ThirdPersonController::moveJoystickTag)
         .field("turnJoystickTag", &ThirdPersonController::turnJoystickTag)
@@ -132,11 +133,13 @@ void registerVehicles(Registry& r) {
         .field("forwardSpeed", &FlightController::forwardSpeed)
         .field("strafeSpeed", &FlightController::strafeSpeed)
         .field("climbSpeed", &FlightController::climbSpeed)
-        .field("turnSpeed", &FlightController::turnSpeed);
+        .field("turnSpeed", &FlightController::turnSpeed)
+        .field("obstacleMask", &FlightController::obstacleMask);
 
     r.add<BikeController>("BikeController")
         .field("useInputAxes", &BikeController::useInputAxes)
         .field("drive", &BikeController::drive)
+        .field("obstacleMask", &BikeController::obstacleMask)
         .field("maxLeanAngle", &BikeController::maxLeanAngle)
         .field("leanSpeed", &BikeController::leanSpeed)
         .handler("setThrottle", &BikeController::setThrottle)
@@ -146,6 +149,7 @@ void registerVehicles(Registry& r) {
     r.add<CarController>("CarController")
         .field("useInputAxes", &CarController::useInputAxes)
         .field("drive", &CarController::drive)
+        .field("obstacleMask", &CarController::obstacleMask)
         .handler("setThrottle", &CarController::setThrottle)
         .handler("setBrake", &CarController::setBrake)
         .handler("setSteering", &CarController::setSteering);

@@ -142,12 +142,16 @@ void ThirdPersonController::onPhysicsStep() {
 }
 
 void ThirdPersonController::moveWithoutBody(Vec3 horizontal, float dt) {
-    Vec3 pos = transform().position() + horizontal * dt;
-    if (!world().system<PhysicsWorld>()) {
-        transform().setPosition(pos);
+    PhysicsWorld* physics = world().system<PhysicsWorld>();
+    if (!physics) {
+        transform().setPosition(transform().position() + horizontal * dt);
         grounded_ = true;
         return;
     }
+    const Vec3 walked =
+        physics->slide(gameObject(), horizontal, dt, obstacleMask, SlidePlane::Level);
+    velocity_ = walked / dt;
+    Vec3 pos = transform().position() + walked;
     const float fall = verticalSpeed_ - gravity * dt;
     float groundY = 0;
     transform().setPosition(pos);

@@ -13,7 +13,9 @@
 // Ground and gravity: with a dynamic Rigidbody the body falls under the physics and the
 // controller sets its horizontal velocity; without one the controller keeps its own vertical
 // speed and finds the ground with a ray cast down (its own colliders are skipped), falling at
-// gravity when there is none below. Without a PhysicsWorld it stays at its height.
+// gravity when there is none below, and walks as far as the walls on obstacleMask let it,
+// sliding along them (a level slide of its solid colliders). Without a PhysicsWorld it stays
+// at its height and nothing stops it.
 //
 // The Animator on the object plays jumpState from a jump's take-off until it lands again,
 // runState while moving and idleState at rest (each only when it has such a state). A dead
@@ -41,6 +43,7 @@ public:
     float gravity = 20;
     float groundProbe = 0.5f; // the ground ray starts this far above the feet
     LayerMask groundMask;
+    LayerMask obstacleMask{0}; // walls on these layers stop it (see PhysicsWorld::slide)
     Ref<GameObject> cameraPivot;
     std::string moveJoystickTag = "JoyStick1";
     std::string turnJoystickTag = "JoyStick2";
@@ -56,7 +59,7 @@ public:
 
     bool isGrounded() const { return grounded_; }
     bool isMoving() const { return moving_; }
-    // Horizontal velocity of the last step.
+    // Horizontal velocity of the last step (what the walls left of the move, without a body).
     Vec3 velocity() const { return velocity_; }
 
     void onStart() override;

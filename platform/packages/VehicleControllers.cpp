@@ -2,6 +2,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/packages/BikeController.h"
 #include "platform/packages/CarController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -25,15 +26,26 @@ void readAxes(const World& world, float& throttle, float& brake, float& steering
 }
 
 // Moves a ground vehicle by its drive state: through its body's velocity when it has a
-// dynamic one (gravity keeps the vertical part), else through its transform.
-void apply(Transform& t, Rigidbody* rb, const VehicleDrive& d, Quat rotation, float dt) {
+// dynamic one (gravity keeps the vertical part), else through its transform, as far as the
+// walls on obstacles let it (a level slide). It goes on at the speed it made: driven into a
+// wall it stands, and one that scrapes along a wall at a steep angle slows down.
+void apply(GameObject& vehicle, Rigidbody* rb, VehicleDrive& d, Quat rotation, LayerMask obstacles,
+           float dt) {
     const Vec3 v = d.forward() * d.speed;
+    Transform& t = vehicle.transform();
     t.setRotation(rotation);
     if (rb && !rb->isKinematic()) {
         rb->setVelocity({v.x, rb->velocity().y, v.z});
         rb->setAngularVelocity(Vec3::zero());
-    } else {
-        t.setPosition(t.position() + v * dt);
+        return;
+    }
+    PhysicsWorld* physics = vehicle.world().system<PhysicsWorld>();
+    const Vec3 moved =
+        physics ? physics->slide(vehicle, v, dt, obstacles, SlidePlane::Level) : v * dt;
+    t.setPosition(t.position() + moved);
+    const float made = moved.magnitude() / dt;
+    if (made < std::abs(d.speed)) {
+        d.speed = std::copysign(made, d.speed);
     }
 }
 
@@ -65,7 +77,8 @@ void BikeController::onPhysicsStep() {
     const float maxStep = leanSpeed * dt;
     lean_ += std::clamp(targetLean - lean_, -maxStep, maxStep);
     // A positive roll about +Z tips the bike to its left: leaning right is a negative roll.
-    apply(transform(), body_.get(), drive_, Quat::euler(0, drive_.heading, -lean_), dt);
+    apply(gameObject(), body_.get(), drive_, Quat::euler(0, drive_.heading, -lean_), obstacleMask,
+          dt);
 }
 
 void CarController::onStart() {
@@ -84,7 +97,7 @@ void CarController::onPhysicsStep() {
     }
     const float dt = world().deltaTime();
     drive_.step(drive, throttle_, brake_, steering_, dt);
-    apply(transform(), body_.get(), drive_, Quat::euler(0, drive_.heading, 0), dt);
+    apply(gameObject(), body_.get(), drive_, Quat::euler(0, drive_.heading, 0), obstacleMask, dt);
 }
 
 } // namespace rc

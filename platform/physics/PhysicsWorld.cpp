@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace rc {
 
@@ -130,12 +132,124 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 enum class EventType : std::uint8_t { Enter, Stay, Exit, Collision };
 
+// Bullet's hashed pair cache, keeping each proxy's partners as well, so that a shape leaving
+// the broadphase drops its own pairs instead of every pair being looked at (Bullet searches
+// the whole list twice per shape removed). The pairs go in the order Bullet's search takes
+// them, so the pair list ends as it would have, and with it the order of the narrow phase.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() > before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* data = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() < before) {
+            forget(a, b);
+            forget(b, a);
+        }
+        return data;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        for (const int at : placesOf(proxy)) {
+            cleanOverlappingPair(getOverlappingPairArray()[at], dispatcher);
+        }
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        // Bullet walks the list from the front and fills each removed pair's place with the
+        // last pair, looking at that place again. Taking this proxy's pairs lowest place
+        // first, a pair of its moved into a freed place next, removes them in that order.
+        std::set<int> places;
+        for (const int at : placesOf(proxy)) {
+            places.insert(at);
+        }
+        for (btBroadphaseProxy* other : partners_[proxy]) {
+            forget(other, proxy);
+        }
+        partners_.erase(proxy);
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        while (!places.empty()) {
+            const int at = *places.begin();
+            places.erase(places.begin());
+            const int last = pairs.size() - 1;
+            btHashedOverlappingPairCache::removeOverlappingPair(pairs[at].m_pProxy0,
+                                                                pairs[at].m_pProxy1, dispatcher);
+            if (last != at && places.erase(last) > 0) {
+                places.insert(at);
+            }
+        }
+    }
+
+private:
+    // Where the proxy's pairs are in the pair list, lowest first.
+    std::vector<int> placesOf(btBroadphaseProxy* proxy) {
+        std::vector<int> places;
+        auto it = partners_.find(proxy);
+        if (it != partners_.end()) {
+            const btBroadphasePair* first = &getOverlappingPairArray()[0];
+            for (btBroadphaseProxy* other : it->second) {
+                const btBroadphasePair* pair = findPair(proxy, other);
+                RC_ASSERT(pair, "every pair a proxy's partners name is in the pair list");
+                places.push_back(static_cast<int>(pair - first));
+            }
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    void forget(btBroadphaseProxy* of, btBroadphaseProxy* partner) {
+        auto it = partners_.find(of);
+        if (it != partners_.end()) {
+            std::erase(it->second, partner);
+            if (it->second.empty()) {
+                partners_.erase(it);
+            }
+        }
+    }
+
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
+// The collider a contact or a cast met on a Bullet object: a standalone collider itself, or
+// the part of a body at childIndex (its only part when the body's shape is no compound).
+ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
+    auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    if (!info) {
+        return nullptr;
+    }
+    if (!info->isBody) {
+        return static_cast<ColliderState*>(const_cast<ObjectInfo*>(info));
+    }
+    auto* b = static_cast<BodyState*>(const_cast<ObjectInfo*>(info));
+    if (b->parts.empty()) {
+        return nullptr;
+    }
+    if (!b->compound) {
+        return b->parts.front();
+    }
+    return childIndex >= 0 && static_cast<std::size_t>(childIndex) < b->parts.size()
+               ? b->parts[static_cast<std::size_t>(childIndex)]
+               : nullptr;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
@@ -167,8 +281,19 @@ struct PhysicsWorld::Impl {
         ColliderState* a;
         ColliderState* b;
         Vec3 point;
+        Vec3 relativeVelocity; // b's velocity minus a's
+        bool slid;             // found by a slide
     };
     std::vector<Contact> contacts;
+
+    // What slides ran into since the last step: contacts of the next one.
+    struct Slid {
+        Ref<Collider> mover, obstacle;
+        std::uint32_t moverSeq, obstacleSeq;
+        Vec3 velocity; // the mover's
+        Vec3 point;
+    };
+    std::vector<Slid> slid;
 
     struct Event {
         EventType type;
@@ -501,8 +626,15 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.settingsDirty_ = true;
     impl_->membershipChanged = true;
     impl_->bodies.push_back(std::move(b));
-    // The colliders below it may belong to it now.
-    std::vector<GameObject*> stack{&body.gameObject()};
+    resolveBelow(body.gameObject()); // the colliders below it may belong to it now
+}
+
+void PhysicsWorld::onReparented(GameObject& object) {
+    resolveBelow(object);
+}
+
+void PhysicsWorld::resolveBelow(GameObject& top) {
+    std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -703,24 +835,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
     // (4) contacts of this step, in pair-key order (the registration order of the two
     //     colliders), compared with the last step's pairs; then dispatched.
     im.contacts.clear();
-    auto resolve = [&](const btCollisionObject* o, int index) -> ColliderState* {
-        auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-        if (!info) {
-            return nullptr;
+    auto sideVelocity = [](const ColliderState& s) {
+        if (s.body) {
+            return s.body->preStepVelocity;
         }
-        if (!info->isBody) {
-            return static_cast<ColliderState*>(const_cast<ObjectInfo*>(info));
-        }
-        auto* b = static_cast<BodyState*>(const_cast<ObjectInfo*>(info));
-        if (b->parts.empty()) {
-            return nullptr;
-        }
-        if (!b->compound) {
-            return b->parts.front();
-        }
-        return index >= 0 && static_cast<std::size_t>(index) < b->parts.size()
-                   ? b->parts[static_cast<std::size_t>(index)]
-                   : nullptr;
+        return s.velocity;
     };
     const int manifolds = im.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -732,8 +851,8 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             if (pt.getDistance() > kTouchDistance) {
                 continue;
             }
-            ColliderState* a = resolve(pm->getBody0(), pt.m_index0);
-            ColliderState* b = resolve(pm->getBody1(), pt.m_index1);
+            ColliderState* a = colliderOf(pm->getBody0(), pt.m_index0);
+            ColliderState* b = colliderOf(pm->getBody1(), pt.m_index1);
             if (!a || !b || a == b || (a == lastA && b == lastB)) {
                 continue;
             }
@@ -744,32 +863,47 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             }
             Vec3 point =
                 (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
-            im.contacts.push_back({pairKey(*a, *b), a, b, point});
+            im.contacts.push_back(
+                {pairKey(*a, *b), a, b, point, sideVelocity(*b) - sideVelocity(*a), false});
         }
     }
+    // What the slides of this step ran into, with the velocity each mover came at.
+    for (const Impl::Slid& hit : im.slid) {
+        Collider* mover = hit.mover.get();
+        Collider* obstacle = hit.obstacle.get();
+        if (!mover || !obstacle || !mover->state_ || !obstacle->state_ ||
+            mover->state_->seq != hit.moverSeq || obstacle->state_->seq != hit.obstacleSeq) {
+            continue;
+        }
+        ColliderState* a = mover->state_;
+        ColliderState* b = obstacle->state_;
+        Vec3 relative = sideVelocity(*b) - hit.velocity;
+        if (a->seq > b->seq) {
+            std::swap(a, b);
+            relative = -relative;
+        }
+        im.contacts.push_back({pairKey(*a, *b), a, b, hit.point, relative, true});
+    }
+    im.slid.clear();
+    // One contact per pair; a slide's, which knows the speed of the approach, first.
     std::sort(im.contacts.begin(), im.contacts.end(),
-              [](const Impl::Contact& x, const Impl::Contact& y) { return x.key < y.key; });
+              [](const Impl::Contact& x, const Impl::Contact& y) {
+                  return x.key != y.key ? x.key < y.key : x.slid > y.slid;
+              });
     im.contacts.erase(
         std::unique(im.contacts.begin(), im.contacts.end(),
                     [](const Impl::Contact& x, const Impl::Contact& y) { return x.key == y.key; }),
         im.contacts.end());
 
-    auto sideVelocity = [](const ColliderState& s) {
-        if (s.body) {
-            return s.body->preStepVelocity;
-        }
-        return s.velocity;
-    };
     auto asleep = [](const ColliderState& s) {
         const btCollisionObject* o =
             s.body ? static_cast<const btCollisionObject*>(s.body->body.get()) : s.object.get();
         return !o || !o->isActive();
     };
     auto makeEvent = [&](EventType type, std::uint64_t key, ColliderState* a, ColliderState* b,
-                         Vec3 point) {
-        return Impl::Event{
-            type,   key,    Ref<Collider>(a->collider),          Ref<Collider>(b->collider),
-            a->seq, b->seq, sideVelocity(*b) - sideVelocity(*a), point};
+                         Vec3 point, Vec3 relativeVelocity) {
+        return Impl::Event{type,   key,    Ref<Collider>(a->collider), Ref<Collider>(b->collider),
+                           a->seq, b->seq, relativeVelocity,           point};
     };
 
     im.events.clear();
@@ -786,10 +920,10 @@ void PhysicsWorld::onPhysicsStep(float dt) {
                 // Bullet does not test pairs whose both sides sleep: they still touch.
                 im.nextPairs.push_back(old);
                 if (old.trigger) {
-                    im.events.push_back(makeEvent(EventType::Stay, old.key, old.a, old.b, {}));
+                    im.events.push_back(makeEvent(EventType::Stay, old.key, old.a, old.b, {}, {}));
                 }
             } else if (old.trigger && old.entered) {
-                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}));
+                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
             }
             continue;
         }
@@ -798,9 +932,10 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         auto begin = [&] {
             im.nextPairs.push_back({c.key, c.a, c.b, trigger, false});
             im.events.push_back(makeEvent(trigger ? EventType::Enter : EventType::Collision, c.key,
-                                          c.a, c.b, c.point));
+                                          c.a, c.b, c.point, c.relativeVelocity));
             if (trigger) { // staying is every step of the overlap, the first one too
-                im.events.push_back(makeEvent(EventType::Stay, c.key, c.a, c.b, c.point));
+                im.events.push_back(
+                    makeEvent(EventType::Stay, c.key, c.a, c.b, c.point, c.relativeVelocity));
             }
         };
         if (takeNew) {
@@ -811,14 +946,15 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         if (old.trigger != trigger) {
             // A collider switched between trigger and solid: the old pair ends, a new one begins.
             if (old.trigger && old.entered) {
-                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}));
+                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
             }
             begin();
             continue;
         }
         im.nextPairs.push_back(old);
         if (trigger) {
-            im.events.push_back(makeEvent(EventType::Stay, c.key, c.a, c.b, c.point));
+            im.events.push_back(
+                makeEvent(EventType::Stay, c.key, c.a, c.b, c.point, c.relativeVelocity));
         }
     }
     im.pairs.swap(im.nextPairs);
@@ -902,10 +1038,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 void PhysicsWorld::sync(float dt, bool forStep) {
     Impl& im = *impl_;
     im.membershipChanged = false;
-    // What to look at: the colliders that joined, whose body came or went, whose object moved
-    // or changed layer, that follow a body the last step moved, that moved since the last step
-    // (for their velocity), or whose configured fields code changed. All in list order, as a
-    // visit of every collider would meet them.
+    // What to look at: the colliders that joined, whose body came or went (or whose object got
+    // another parent), whose object moved or changed layer, that follow a body the last step
+    // moved, that moved since the last step (for their velocity), or whose configured fields
+    // code changed (the one thing read of every collider). All in list order, as a visit of
+    // every collider would meet them.
     for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
         if (GameObject* o = ref.get()) {
             for (const auto& c : o->components()) {
@@ -931,7 +1068,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
     for (auto& sp : im.colliders) {
         ColliderState& s = *sp;
-        if (s.dirtySlot < 0 && (shapeKeyOf(s) != s.key || s.collider->gameObject().layer() != s.layer)) {
+        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
             enlist(im.dirty, &ColliderState::dirtySlot, s);
         }
     }
@@ -958,7 +1095,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         ColliderState& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.gameObject().transform();
-        if (s.fresh || s.changed || s.resolve) {
+        if (s.fresh || s.resolve) {
             s.resolve = false;
             Rigidbody* rb = c.attachedRigidbody();
             setAttached(s, rb && rb->state_ ? rb : nullptr);
@@ -1263,26 +1400,11 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
         if (r.m_hitFraction <= 0) {
             return m_closestHitFraction; // the ray starts inside: not a hit, as in the game's casts
         }
-        auto* info = static_cast<const ObjectInfo*>(r.m_collisionObject->getUserPointer());
-        const ColliderState* s = nullptr;
-        if (!info->isBody) {
-            s = static_cast<const ColliderState*>(info);
-        } else {
-            auto* b = static_cast<const BodyState*>(info);
-            if (b->parts.empty()) {
-                return m_closestHitFraction;
-            }
-            std::size_t child = 0;
-            if (b->compound && r.m_localShapeInfo) {
-                child = static_cast<std::size_t>(std::max(0, r.m_localShapeInfo->m_triangleIndex));
-            }
-            if (child >= b->parts.size()) {
-                return m_closestHitFraction;
-            }
-            s = b->parts[child];
-            if (!mask.contains(s->collider->gameObject().layer())) {
-                return m_closestHitFraction;
-            }
+        const ColliderState* s = colliderOf(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        // A body's parts pass its broadphase test together: their layers count one by one.
+        if (!s || (s->body && !mask.contains(s->collider->gameObject().layer()))) {
+            return m_closestHitFraction;
         }
         hitCollider = s->collider;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -1326,6 +1448,131 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
         return false;
     }
     return linecast(origin, origin + d * std::min(maxDistance, 1e6f), mask, hit, triggers);
+}
+
+// ---------------------------------------------------------------- slides
+
+namespace {
+
+// A collider that moves with the mover: on it or below it, and on no dynamic body.
+bool movesWith(const ColliderState& s, const Transform& mover) {
+    const Transform& t = s.collider->transform();
+    return (&t == &mover || t.isChildOf(mover)) && (!s.attached || s.attached->isKinematic());
+}
+
+// One of the mover's shapes swept along its motion: the first obstacle it moves into.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Transform& m, LayerMask o, const btVector3& d)
+        : mover(m), obstacles(o), motion(d) {}
+    const Transform& mover;
+    LayerMask obstacles;
+    btVector3 motion;
+    const ColliderState* hit = nullptr;
+    btVector3 normal, point;
+
+    bool mine(const Transform& t) const { return &t == &mover || t.isChildOf(mover); }
+    // Solid, on an obstacle layer, pushed by nothing, not the mover's.
+    bool obstacle(const ColliderState& s) const {
+        return !s.trigger && obstacles.contains(s.collider->gameObject().layer()) &&
+               !(s.attached && !s.attached->isKinematic()) && !mine(s.collider->transform());
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (!info) {
+            return false;
+        }
+        if (!info->isBody) {
+            return obstacle(*static_cast<const ColliderState*>(info));
+        }
+        const Rigidbody& rb = *static_cast<const BodyState*>(info)->rb;
+        return rb.isKinematic() && !mine(rb.transform()); // its parts: one by one below
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        const ColliderState* s = colliderOf(
+            r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        const btVector3 n =
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Moving along a surface or away from it is never stopped: a mover caught in a shape
+        // (or standing on the ground it touches) walks out.
+        if (!s || !obstacle(*s) || n.dot(motion) >= 0 || r.m_hitFraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        hit = s;
+        normal = n;
+        point = r.m_hitPointLocal; // world space for convex casts
+        return r.m_hitFraction;
+    }
+};
+
+// A slide stops this far short of what it meets, so that the next one starts clear of it.
+constexpr float kSlideSkin = 0.01f;
+
+} // namespace
+
+Vec3 PhysicsWorld::slide(GameObject& mover, Vec3 velocity, float dt, LayerMask obstacles,
+                         SlidePlane plane) {
+    const Vec3 wanted = velocity * dt;
+    if (obstacles.bits == 0 || wanted.sqrMagnitude() <= 0) {
+        return wanted;
+    }
+    if (impl_->membershipChanged) {
+        sync(kPhysicsStep, false); // the mover's shapes, and what joined since the last step
+    }
+    const Transform& self = mover.transform();
+    std::vector<ColliderState*> shapes;
+    for (Collider* c : mover.getComponentsInChildren<Collider>()) {
+        ColliderState* s = c->state_;
+        if (s && s->shape && s->shape->isConvex() && !c->isTrigger && movesWith(*s, self)) {
+            shapes.push_back(s);
+        }
+    }
+    Vec3 moved;
+    Vec3 rest = wanted;
+    // A wall, then the corner it makes with another: a few turns are enough.
+    for (int turn = 0; turn < 4 && rest.sqrMagnitude() > 1e-10f; ++turn) {
+        SweepCallback first(self, obstacles, toBt(rest));
+        const ColliderState* by = nullptr;
+        for (ColliderState* s : shapes) {
+            btTransform from = colliderPose(*s);
+            from.setOrigin(from.getOrigin() + toBt(moved));
+            btTransform to = from;
+            to.setOrigin(from.getOrigin() + toBt(rest));
+            const btScalar before = first.m_closestHitFraction;
+            impl_->dynamics.convexSweepTest(static_cast<const btConvexShape*>(s->shape.get()), from,
+                                            to, first);
+            if (first.m_closestHitFraction < before) {
+                by = s;
+            }
+        }
+        if (!first.hit) {
+            moved += rest;
+            break;
+        }
+        const float length = rest.magnitude();
+        const float travel = std::max(0.0f, first.m_closestHitFraction * length - kSlideSkin);
+        moved += rest * (travel / length);
+        rest = rest * (1 - travel / length);
+        impl_->slid.push_back({Ref<Collider>(by->collider), Ref<Collider>(first.hit->collider),
+                               by->seq, first.hit->seq, velocity, fromBt(first.point)});
+        Vec3 normal = fromBt(first.normal);
+        if (plane == SlidePlane::Level) {
+            normal.y = 0;
+            rest.y = 0;
+        }
+        normal = normal.normalized();
+        if (normal == Vec3::zero()) {
+            break; // a floor or a ceiling in a level move's way: it goes no farther
+        }
+        rest -= normal * std::min(0.0f, dot(rest, normal));
+    }
+    return moved;
 }
 
 } // namespace rc

@@ -39,6 +39,12 @@ struct RaycastHit {
 
 enum class TriggerQuery : std::uint8_t { Ignore, Collide };
 
+// Which way a slide may turn a move that meets a surface.
+enum class SlidePlane : std::uint8_t {
+    Free,  // along the surface, whichever way it faces (a flying craft)
+    Level, // along walls and never up or down them (what keeps to the ground)
+};
+
 class PhysicsWorld : public WorldSystem {
 public:
     explicit PhysicsWorld(World& world);
@@ -72,8 +78,25 @@ public:
     bool linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit,
                   TriggerQuery triggers = TriggerQuery::Ignore);
 
+    // A move as a character or a vehicle makes it: the mover's solid convex colliders (on its
+    // object and below it, unless under a dynamic body of their own) are swept along
+    // velocity * dt and stop at the solid colliders on the obstacle layers that nothing pushes
+    // (static colliders and kinematic bodies; never the mover's own), sliding along what they
+    // meet. Dynamic bodies are no obstacles: the mover pushes them in the simulation. Whatever
+    // the mover is caught in, it may always move out of. The transform is left alone: the
+    // displacement the mover may make is returned (velocity * dt with no obstacle layers).
+    //
+    // Each obstacle run into is a collision of the next simulation step, heard by both sides
+    // like every collision (once when the touch begins, not again while the mover keeps
+    // pressing), with velocity as the mover's side of the relative velocity: a ram reports
+    // the speed it was made at, not what is left of it after the stop.
+    Vec3 slide(GameObject& mover, Vec3 velocity, float dt, LayerMask obstacles,
+               SlidePlane plane = SlidePlane::Free);
+
     // One physics step; called by the world after the behaviours' onPhysicsStep.
     void onPhysicsStep(float dt) override;
+    // The colliders below a reparented object look for their body again.
+    void onReparented(GameObject& object) override;
 
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
@@ -90,6 +113,8 @@ private:
     friend class ParticleSystem;
     struct Impl;
     static void setAttached(ColliderState& collider, Rigidbody* body);
+    // Marks the colliders on the object and below it to find their body again.
+    void resolveBelow(GameObject& top);
     // See onPhysicsStep; forStep also hands velocities and forces to Bullet.
     void sync(float dt, bool forStep);
     // A cast against the simulation as it stands, skipping the shapes of ignoreObject and of

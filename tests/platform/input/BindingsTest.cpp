@@ -1,9 +1,10 @@
 #include "platform/input/Bindings.h"
 
+#include "tests/platform/prefs/PrefsFixture.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/Settings.h"
-#include "tests/platform/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ TEST(Bindings, BindingANameTakesItFromOtherActionsAndResetGoesBackToTheDefaults)
         std::vector<std::string> actionHas, otherHas;
     } steps[] = {
         {Device::Keyboard, Action::Jump, "P", Action::Pause, {"P"}, {"Escape"}},
-        {Device::Keyboard, Action::Jump, "J", Action::Fire, {"J"}, {"P"}},  // swapped
-        {Device::Gamepad, Action::Bike, "a", Action::Jump, {"a"}, {"y"}},   // swapped
-        {Device::Gamepad, Action::Robot, "a", Action::Bike, {"a"}, {}},     // robot had none
+        {Device::Keyboard, Action::Jump, "J", Action::Fire, {"J"}, {"P"}}, // swapped
+        {Device::Gamepad, Action::Bike, "a", Action::Jump, {"a"}, {"y"}},  // swapped
+        {Device::Gamepad, Action::Robot, "a", Action::Bike, {"a"}, {}},    // robot had none
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -164,6 +164,27 @@ TEST_F(NavigationTest, AgentsOfANewSceneStandOnItsMeshNotOnTheOldOne) {
     EXPECT_LT(flatDistance(a->transform().position(), {0, 0, 0}), 0.05f);
 }
 
+// A block standing on the ground covers its floor: nothing is left inside it to walk on, a
+// walker sent into it stops at its side, and the mesh keeps the agent's radius from its walls.
+TEST_F(NavigationTest, AnObstacleCutsOutTheFloorItStandsOn) {
+    ground();
+    obstacle({0, 1.5f, 0}, {8, 3, 8}); // on the ground: its bottom at y = 0
+    ASSERT_TRUE(nav.rebuild());
+    const NavMesh& mesh = nav.mesh();
+    // The mesh point nearest to p, how far off it is.
+    auto off = [&](Vec3 p) {
+        const auto q = mesh.nearestPoint(p);
+        return q ? flatDistance(*q, p) : 1e9f;
+    };
+    for (Vec3 inside : {Vec3{0, 0, 0}, Vec3{3, 0, -3}, Vec3{-3.5f, 0, 3.5f}}) {
+        EXPECT_GT(off(inside), 0.9f) << inside;
+    }
+    EXPECT_LT(off({5.2f, 0, 0}), 0.05f) << "the street beside it";
+    const std::vector<Vec3> path = mesh.findPath({10, 0, 0}, {2, 0, 0});
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.back().x, 4.5f, 0.35f) << "stops at the wall, a radius off";
+}
+
 TEST_F(NavigationTest, OnlyMarkedActiveCollidersShapeTheMesh) {
     ground();
     GameObject& unmarked = world.createObject("Prop");

@@ -61,6 +61,20 @@ TEST_F(ThirdPersonTest, FallsToTheGroundThenRunsWithTheJoystickOrTheAxes) {
     EXPECT_NEAR(position().y, 0, 0.01f);
 }
 
+// A wall on its obstacle layers stops it; walking on slantwise it goes along the wall.
+TEST_F(ThirdPersonTest, AWallOnItsObstacleLayersStopsItAndItWalksAlongIt) {
+    GameObject& wall = spawn("wall", {0, 1, 5});
+    wall.setLayer(3);
+    wall.addComponent<BoxCollider>().size = {40, 4, 1}; // face at z = 4.5
+    controller->obstacleMask.bits = 1u << 3;
+    seconds(1.5);
+    moveStick->setDeflection(0.7071f, 0.7071f);
+    seconds(3);
+    EXPECT_NEAR(position().z, 4.0f, 0.05f) << "the capsule against the wall";
+    EXPECT_GT(position().x, 6) << "along it";
+    EXPECT_NEAR(position().y, 0, 0.01f);
+}
+
 // The game takes the robot's controls away by switching the sticks' images off (until the
 // instructions are read) or hiding them (while a vehicle is in play, the robot parked but
 // active); the bike's own stick feeds the standard axes meanwhile.
@@ -101,7 +115,8 @@ TEST_F(ThirdPersonTest, JumpsFromTheGroundAndLandsAgain) {
     seconds(1);
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(position().y, 0, 0.01f);
-    EXPECT_EQ(animator->currentState(), "Idle") << "back at rest on landing, before the jump state ends";
+    EXPECT_EQ(animator->currentState(), "Idle")
+        << "back at rest on landing, before the jump state ends";
 }
 
 } // namespace

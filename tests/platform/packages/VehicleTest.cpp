@@ -102,6 +102,54 @@ TEST_F(VehicleTest, AVehicleShownAgainStartsAtRestWhereAndHowItWasPut) {
     }
 }
 
+// Driven or flown north at a wall on its obstacle layers, each stops at the wall; a ground
+// vehicle loses its speed there, and one that meets it at a slant runs on along it.
+TEST_F(VehicleTest, AWallOnItsObstacleLayersStopsItAndItRunsAlongIt) {
+    world.addSystem<PhysicsWorld>(world);
+    spawn("wall", {0, 1, 10}).addComponent<BoxCollider>().size = {200, 4, 1}; // face at z = 9.5
+    auto withBody = [this](const char* name) -> GameObject& {
+        GameObject& o = spawn(name, {0, 1, 0});
+        o.addComponent<SphereCollider>();
+        return o;
+    };
+    {
+        SCOPED_TRACE("bike");
+        auto& bike = withBody("bike").addComponent<BikeController>();
+        bike.obstacleMask.bits = 1;
+        bike.setThrottle(1);
+        seconds(3);
+        EXPECT_NEAR(bike.transform().position().z, 9, 0.05f);
+        EXPECT_NEAR(bike.speed(), 0, 0.5f) << "it stands against the wall";
+        world.destroy(bike.gameObject());
+    }
+    {
+        SCOPED_TRACE("car");
+        GameObject& o = withBody("car");
+        o.transform().setPosition({0, 1, 7});
+        o.transform().setEulerAngles({0, 80, 0}); // east, a little north
+        auto& car = o.addComponent<CarController>();
+        car.useInputAxes = false;
+        car.obstacleMask.bits = 1;
+        car.setThrottle(1);
+        seconds(4);
+        EXPECT_NEAR(o.transform().position().z, 9, 0.05f);
+        EXPECT_GT(o.transform().position().x, 15) << "along the wall";
+        world.destroy(o);
+    }
+    {
+        SCOPED_TRACE("UFO");
+        auto& ufo = withBody("ufo").addComponent<FlightController>();
+        ufo.useCustomInput = true;
+        ufo.obstacleMask.bits = 1;
+        ufo.forward = 1;
+        seconds(1);
+        EXPECT_NEAR(ufo.transform().position().z, 9, 0.05f);
+        ufo.upward = 1; // over the wall's top at y = 3
+        seconds(1);
+        EXPECT_GT(ufo.transform().position().z, 12) << "flown over what it cleared";
+    }
+}
+
 TEST_F(VehicleTest, TheBikeCameraFollowsBehindItsTarget) {
     GameObject& bike = spawn("bike", {0, 0, 0}, "Player1");
     auto& drive = bike.addComponent<BikeController>();
