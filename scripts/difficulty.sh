@@ -62,7 +62,7 @@ cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/nul
 compiler=$("${cxx:-c++}" --version 2>/dev/null | head -n 1 || true)
 
 python3 - "$game" "$seeds" "$levels" "$jobs" "$out" "$check" \
-  "$("$game" --version), ${kind:-unknown} build of commit $commit, ${compiler:-unknown compiler}" \
+  "$("$game" --version | head -n 1), ${kind:-unknown} build of commit $commit, ${compiler:-unknown compiler}" \
   <<'EOF'
 import concurrent.futures, json, os, re, statistics, subprocess, sys, tempfile
 

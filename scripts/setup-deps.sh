@@ -11,6 +11,7 @@ packages=(
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 mesa-utils xvfb
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
+  python3
   fonts-dejavu-core fonts-bebas-neue
 )
 
