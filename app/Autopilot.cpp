@@ -2,9 +2,12 @@
 
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/EnemyAI.h"
 #include "platform/packages/Minimap.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UISystem.h"
@@ -35,6 +38,14 @@ constexpr float kMeleeReach = 3;
 constexpr float kFiringRange = 70;
 // Losses in a row on one level before the pilot goes home and picks another.
 constexpr int kRetries = 2;
+// How far the pilot makes out an enemy on the screen, and how long it remembers where it saw
+// one that went out of sight.
+constexpr float kSightRange = 60;
+constexpr double kMemorySeconds = 10;
+// Arrived where an enemy was last seen without seeing it again: it has gone.
+constexpr float kLostTrail = 2;
+// Buildings (the default layer) hide what is behind them.
+constexpr LayerMask kSightBlockers{1u << 0};
 
 std::optional<std::int64_t> statusKiB(std::string_view status, std::string_view key) {
     for (std::size_t at = status.find(key); at != std::string_view::npos;
@@ -77,6 +88,12 @@ const ButtonBinding* bindingFor(const Button& button, std::string_view handler) 
         }
     }
     return nullptr;
+}
+
+// A fallen soldier is plain to see.
+bool fallen(const GameObject& enemy) {
+    const EnemyAI* ai = enemy.getComponent<EnemyAI>();
+    return ai && ai->isDead;
 }
 
 GameObject* childNamed(GameObject& parent, const std::string& name) {
@@ -196,6 +213,8 @@ void Autopilot::beforeFrame() {
             nextTransform_ = now + 15 + 15 * chance();
             nextWander_ = 0;
             reachedMarkers_.clear();
+            sightings_.clear();
+            healthShown_ = 1;
         }
     }
     if (now >= nextDecision_) {
@@ -255,15 +274,16 @@ void Autopilot::endMission(bool won) {
     }
     char line[160];
     std::string level = level_ > 0 ? std::to_string(level_) : "?";
+    const int health = static_cast<int>(std::lround(healthShown_ * 100));
     if (auto memory = readMemoryUse()) {
         std::snprintf(line, sizeof line,
-                      "autopilot: level %s %s at %.1f s, rss %.1f MiB, peak %.1f MiB",
-                      level.c_str(), won ? "won" : "lost", world_.time(), mib(memory->rssKiB),
-                      mib(memory->peakKiB));
+                      "autopilot: level %s %s at %.1f s, health %d %%, rss %.1f MiB, peak %.1f MiB",
+                      level.c_str(), won ? "won" : "lost", world_.time(), health,
+                      mib(memory->rssKiB), mib(memory->peakKiB));
         resetMemoryPeak();
     } else {
-        std::snprintf(line, sizeof line, "autopilot: level %s %s at %.1f s", level.c_str(),
-                      won ? "won" : "lost", world_.time());
+        std::snprintf(line, sizeof line, "autopilot: level %s %s at %.1f s, health %d %%",
+                      level.c_str(), won ? "won" : "lost", world_.time(), health);
     }
     out_ << line << std::endl;
 }
@@ -310,17 +330,66 @@ GameObject* Autopilot::usableStick(const char* tag) const {
     return o;
 }
 
-GameObject* Autopilot::nearestEnemy(Vec3 from) const {
-    GameObject* best = nullptr;
-    float bestDistance = 0;
+bool Autopilot::inSight(const GameObject& enemy) const {
+    const Camera* camera = Camera::main(world_);
+    const UISystem* ui = world_.system<UISystem>();
+    if (!camera) {
+        return false;
+    }
+    const Vec2 screen = ui ? ui->screenSize() : Vec2{1280, 720};
+    const Vec3 at = enemy.transform().position();
+    const Vec3 shown = camera->worldToScreenPoint(at, screen);
+    if (shown.z < camera->nearClipPlane || shown.z > kSightRange || shown.x < 0 ||
+        shown.x > screen.x || shown.y < 0 || shown.y > screen.y) {
+        return false;
+    }
+    PhysicsWorld* physics = world_.system<PhysicsWorld>();
+    RaycastHit hit;
+    return !physics || !physics->linecast(camera->transform().position(), at, kSightBlockers, hit);
+}
+
+void Autopilot::look(Vec3 robot) {
+    const double now = world_.time();
+    for (Sighting& s : sightings_) {
+        s.inView = false;
+    }
     for (GameObject* e : world_.findAllWithTag("Enemy")) {
-        const float d = distance(from, e->transform().position());
-        if (!best || d < bestDistance) {
-            best = e;
-            bestDistance = d;
+        if (fallen(*e) || !inSight(*e)) {
+            continue;
+        }
+        const Sighting seen{e, e->transform().position(), now, true};
+        auto known = std::find_if(sightings_.begin(), sightings_.end(),
+                                  [&](const Sighting& s) { return s.enemy.get() == e; });
+        if (known == sightings_.end()) {
+            sightings_.push_back(seen);
+        } else {
+            *known = seen;
+        }
+    }
+    std::erase_if(sightings_, [&](const Sighting& s) {
+        const GameObject* e = s.enemy.get();
+        const bool trailLost = !s.inView && distance(robot, s.at) < kLostTrail;
+        return !e || !e->activeInHierarchy() || fallen(*e) || trailLost ||
+               now - s.when > kMemorySeconds;
+    });
+}
+
+const Sighting* Autopilot::nearestSighting(Vec3 from) const {
+    const Sighting* best = nullptr;
+    for (const Sighting& s : sightings_) {
+        if (!best || distance(from, s.at) < distance(from, best->at)) {
+            best = &s;
         }
     }
     return best;
+}
+
+void Autopilot::readHealthBar() {
+    const GameObject* bar = world_.find("HealthFront");
+    const Image* image = bar ? bar->getComponent<Image>() : nullptr;
+    if (image && image->isActiveAndEnabled()) {
+        healthShown_ = image->fillAmount();
+    }
 }
 
 std::optional<Vec3> Autopilot::nearestMarker(Vec3 from) {
@@ -362,8 +431,10 @@ void Autopilot::fight(const Buttons& buttons) {
     }
     const double now = world_.time();
     const Vec3 at = player->transform().position();
-    GameObject* enemy = nearestEnemy(at);
-    const float enemyDistance = enemy ? distance(at, enemy->transform().position()) : 1e9f;
+    readHealthBar();
+    look(at);
+    const Sighting* enemy = nearestSighting(at);
+    const float enemyDistance = enemy ? distance(at, enemy->at) : 1e9f;
 
     if (enemy && enemyDistance < kFiringRange && now >= nextShot_) {
         input->pressButton("Fire1");
@@ -434,10 +505,11 @@ void Autopilot::steer() {
     const Vec3 at = player->transform().position();
     Vec3 toGoal = wanderTo_ - at;
     bool arrived = false;
-    if (GameObject* enemy = nearestEnemy(at)) {
-        toGoal = enemy->transform().position() - at;
+    if (const Sighting* enemy = nearestSighting(at)) {
+        // At one in view, to stand off; at the place one was last seen, to look there.
+        toGoal = enemy->at - at;
         toGoal.y = 0;
-        arrived = toGoal.magnitude() < kStandOff;
+        arrived = enemy->inView && toGoal.magnitude() < kStandOff;
     } else if (auto marker = nearestMarker(at)) {
         toGoal = *marker - at;
     } else {
@@ -464,7 +536,7 @@ void Autopilot::steer() {
     // with their own sticks.
     deflect("JoyStick1", walk);
     deflect("JoyStick2", {walk.x * 0.5f, 0});
-    deflect("Drive", walk);
+    deflect("BikeStick", walk);
     deflect("Joystick_Fly", walk);
 }
 

@@ -1,21 +1,26 @@
 #pragma once
-// The autopilot: plays the game by itself for demos and soak runs, through the same input a
-// player has. It presses the on-screen buttons it can see (found by the handlers they run),
-// deflects the on-screen joysticks and presses "Fire1"; it never calls into the game.
+// The autopilot: plays the game by itself for demos, soak runs and the difficulty curve, as a
+// fair player would. It knows what the screen shows: the enemies in the main camera's view,
+// in sight range and not hidden behind a building (and where it last saw those that went out of
+// sight, for a while), the minimap's markers, the health bar, the buttons it can see. It acts
+// through the same input a player has: it presses the on-screen buttons (found by the handlers
+// they run), deflects the on-screen joysticks and presses "Fire1"; it never calls into the game.
 //
 // It presses only what a finger could reach: a button drawn under a panel (a loading screen over
 // the showroom) is out of reach.
 //
 // The road: title menu (play) -> showroom (Play) -> level selection (the highest open level,
 // or a lower one after two losses in a row there) -> loading (skip) -> the mission: continue
-// the briefing, walk at the nearest enemy (or the nearest minimap marker, or about), fire
-// missiles, use the powers and turrets, transform now and then -> after a win Next_Level,
-// after a loss Restart, or home after a second loss; and round again.
+// the briefing, walk at the nearest enemy it knows of (or the nearest minimap marker, or about,
+// looking round), fire missiles, use the powers and turrets, transform now and then -> after a
+// win Next_Level, after a loss Restart, or home after a second loss; and round again.
 //
-// At the end of each mission it prints one line to out with the process's memory:
-//   autopilot: level N won|lost at T s, rss X MiB, peak Y MiB
+// At the end of each mission it prints one line to out with the health the bar showed last
+// and the process's memory:
+//   autopilot: level N won|lost at T s, health H %, rss X MiB, peak Y MiB
 // The peak is the highest resident size since the previous line (the first: since start).
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/input/Vec2.h"
 
@@ -51,6 +56,14 @@ bool resetMemoryPeak();
 // the horizontal parts count. Zero when either has no horizontal part.
 Vec2 stickTowards(Vec3 viewForward, Vec3 toTarget);
 
+// An enemy the pilot has seen, where and when it saw it last.
+struct Sighting {
+    Ref<GameObject> enemy;
+    Vec3 at;
+    double when = 0;
+    bool inView = false; // seen at the last look
+};
+
 class Autopilot {
 public:
     Autopilot(World& world, std::ostream& out, std::uint64_t seed);
@@ -76,7 +89,12 @@ private:
     void fight(const Buttons& buttons);
     void steer();
     GameObject* usableStick(const char* tag) const;
-    GameObject* nearestEnemy(Vec3 from) const;
+    // Looks at the screen: the enemies in view join the sightings, old ones are forgotten.
+    void look(Vec3 robot);
+    bool inSight(const GameObject& enemy) const;
+    // The nearest enemy seen lately, and where it was seen; nothing when none.
+    const Sighting* nearestSighting(Vec3 from) const;
+    void readHealthBar();
     std::optional<Vec3> nearestMarker(Vec3 from);
     void releaseSticks();
     double sinceSceneStart() const;
@@ -90,6 +108,10 @@ private:
     double sceneStart_ = 0;
     double nextDecision_ = 0;
     std::vector<std::string> heldSticks_;
+
+    // What the pilot has seen of the enemies: each one's place when last in view.
+    std::vector<Sighting> sightings_;
+    float healthShown_ = 1; // the health bar's fill, as last seen
 
     // The mission in play, as the player chose it.
     int level_ = 0;

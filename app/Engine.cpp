@@ -167,8 +167,13 @@ std::unique_ptr<Engine> Engine::create(const RunOptions& options, std::string& e
     world.addSystem<AudioSystem>(world);
     world.addSystem<Services>(world);
     std::filesystem::path assets = assetsDirectory();
+    // The player's settings are changed for good only in the game they play: a scripted run
+    // or one that only reads the saves leaves the settings file as it is.
     world.addSystem<Settings>(assets / "settings.json", configDirectory() / "settings.json",
-                              world.log());
+                              world.log(),
+                              options.repeatable() || options.readOnly
+                                  ? Settings::Changes::KeptInMemory
+                                  : Settings::Changes::SavedToUserFile);
     engine->prefs_ =
         &world.addSystem<GamePreferences>(std::move(store), world.trace(), world.log());
     engine->input_ = std::make_unique<PlatformScriptInput>(world);

@@ -2,52 +2,12 @@
 
 #include "app/Engine.h"
 #include "app/Runner.h"
+#include "platform/files/WriteFile.h"
 #include "platform/nav/NavigationSystem.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace rc {
-
-namespace {
-
-// Written beside the old file and renamed over it, so an interrupted bake leaves the old mesh.
-// The temporary file is made new (a link left in its place is removed, never written through),
-// and the rename replaces the mesh's own directory entry, so no other file is ever written.
-bool writeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
-               std::string& error) {
-    std::filesystem::path temp = path;
-    temp += ".part";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    if (fd >= 0 && close(fd) != 0) {
-        written = false;
-    }
-    if (!written) {
-        error = "cannot write " + temp.string() + " (" + std::strerror(errno) + ")";
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot rename " + temp.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& err) {
     RunOptions headless = options;
@@ -94,8 +54,11 @@ int bakeNavMeshes(const RunOptions& options, std::ostream& out, std::ostream& er
         }
         const std::vector<unsigned char> bytes = nav->mesh().bakedBytes();
         const std::filesystem::path path = folder / *name;
-        if (!writeFile(path, bytes, error)) {
-            err << "robot-city: " << error << "\n";
+        // Written beside the old mesh and renamed over it: an interrupted bake leaves the old.
+        if (std::string problem = replaceFile(
+                path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            !problem.empty()) {
+            err << "robot-city: " << problem << "\n";
             return kExitUsage;
         }
         out << "robot-city: wrote " << path.string() << " (" << nav->mesh().tileCount()

@@ -33,7 +33,10 @@ std::string logHeader(int argc, char** argv) {
 
 rc::WindowConfig windowConfig(const rc::RunOptions& options) {
     rc::WindowConfig config;
-    config.fullscreen = options.fullscreen && !options.windowed;
+    // Neither flag: as the player's settings say.
+    if (options.fullscreen || options.windowed) {
+        config.fullscreen = options.fullscreen;
+    }
     config.width = options.width;
     config.height = options.height;
     config.spriteDir = rc::assetsDirectory() / "sprites";

@@ -68,7 +68,7 @@ void buildBusyScene(rc::World& world, int objects) {
 }
 
 // 1280 x 720 on SDL's offscreen driver (unless the environment names another), no vsync, no
-// focus pauses, default key bindings.
+// focus pauses, default key bindings (a world without settings).
 std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -77,7 +77,6 @@ std::unique_ptr<rc::GameWindow> openBenchWindow(rc::World& world, std::string& e
     config.height = 720;
     config.vsync = false;
     config.pauseOnFocusLoss = false;
-    config.settingsFile = "/nonexistent/settings.json";
     config.spriteDir = rc::assetsDirectory() / "sprites";
     config.soundDir = rc::assetsDirectory() / "sounds";
     config.modelDir = rc::assetsDirectory() / "models";

@@ -5,7 +5,8 @@
 
 namespace rc {
 
-std::optional<ClipVocabulary> ClipVocabulary::read(const std::filesystem::path& file, std::string& error) {
+std::optional<ClipVocabulary> ClipVocabulary::read(const std::filesystem::path& file,
+                                                   std::string& error) {
     std::ifstream in(file);
     if (!in) {
         error = "cannot read " + file.string();
@@ -19,7 +20,8 @@ std::optional<ClipVocabulary> ClipVocabulary::read(const std::filesystem::path& 
             v.clips_.push_back({c.at("name").get<std::string>(), c.at("loop").get<bool>()});
         }
         for (const auto& r : table.at("variants")) {
-            v.variants_.push_back({r.at("state").get<std::string>(), r.at("bool").get<std::string>(),
+            v.variants_.push_back({r.at("state").get<std::string>(),
+                                   r.at("bool").get<std::string>(),
                                    r.at("clip").get<std::string>()});
         }
     } catch (const nlohmann::json::exception& e) {
@@ -28,7 +30,8 @@ std::optional<ClipVocabulary> ClipVocabulary::read(const std::filesystem::path& 
     }
     for (const Variant& r : v.variants_) {
         if (!v.has(r.clip) || !v.has(r.state)) {
-            error = file.string() + ": the variant of \"" + r.state + "\" names a clip not in the table";
+            error = file.string() + ": the variant of \"" + r.state +
+                    "\" names a clip not in the table";
             return std::nullopt;
         }
     }
@@ -53,8 +56,9 @@ bool ClipVocabulary::loops(const std::string& clip) const {
     return false;
 }
 
-const std::string& ClipVocabulary::clipFor(const std::string& state,
-                                           const std::function<bool(const std::string&)>& isSet) const {
+const std::string&
+ClipVocabulary::clipFor(const std::string& state,
+                        const std::function<bool(const std::string&)>& isSet) const {
     for (const Variant& r : variants_) {
         if (r.state == state && isSet(r.boolean)) {
             return r.clip;

@@ -16,7 +16,8 @@ namespace rc {
 class ClipVocabulary {
 public:
     // Null with a reason (the file, what is wrong) when the table cannot be read.
-    static std::optional<ClipVocabulary> read(const std::filesystem::path& file, std::string& error);
+    static std::optional<ClipVocabulary> read(const std::filesystem::path& file,
+                                              std::string& error);
 
     bool has(const std::string& clip) const;
     bool loops(const std::string& clip) const;

@@ -3,7 +3,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/Bindings.h"
 #include "platform/prefs/Paths.h"
+#include "platform/prefs/PlayerSettings.h"
+#include "platform/prefs/Settings.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UISystem.h"
 #include "render/AdPainter.h"
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <tuple>
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -107,6 +111,12 @@ struct GameWindow::Impl {
     UiPainter painter;
     AdPainter ads;
     std::unique_ptr<InputRouter> router;
+    SdlAudioOutput* sound = nullptr; // owned by the audio system
+    // The player's settings as last applied.
+    Settings* settings = nullptr;
+    std::uint64_t appliedRevision = 0;
+    std::optional<bool> appliedFullscreen;
+    std::optional<std::pair<int, int>> appliedSize;
     SceneSnapshot scene;
     std::function<void()> beforeAdvance;
     bool capture = false;
@@ -182,6 +192,39 @@ struct GameWindow::Impl {
         }
     }
 
+    // The volumes and bindings on every change; full screen and the window's size only when
+    // they themselves changed (a player who resized the window keeps that size until then).
+    void applySettings() {
+        if (auto* audio = world.system<AudioSystem>()) {
+            audio->setGroupVolume(AudioGroup::Music,
+                                  settings ? static_cast<float>(readNumber(*settings, kMusicVolume)) : 1);
+            audio->setGroupVolume(AudioGroup::Effects,
+                                  settings ? static_cast<float>(readNumber(*settings, kEffectsVolume)) : 1);
+        }
+        std::vector<std::string> problems;
+        const Bindings bindings = Bindings::fromSettings(settings, problems);
+        router->setBindings(bindings);
+        painter.setKeyHints(bindings.keyHints());
+        for (const std::string& name : router->unknownNames()) {
+            problems.push_back("bindings: SDL knows no " + name);
+        }
+        for (const std::string& p : problems) {
+            world.log().error(p);
+        }
+        if (!settings) {
+            return;
+        }
+        appliedRevision = settings->revision();
+        if (const auto on = readFullscreen(*settings); on && on != appliedFullscreen) {
+            appliedFullscreen = on;
+            SDL_SetWindowFullscreen(window, *on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (const auto size = readWindowSize(*settings); size && size != appliedSize) {
+            appliedSize = size;
+            SDL_SetWindowSize(window, size->first, size->second);
+        }
+    }
+
     void writeScreenshot() {
         std::filesystem::path dir =
             config.screenshotDir.empty() ? dataDirectory() / "screenshots" : config.screenshotDir;
@@ -231,8 +274,12 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    impl->settings = world.system<Settings>();
     int w = config.width, h = config.height;
-    if ((w <= 0 || h <= 0) && noScreen) {
+    const auto chosenSize = impl->settings ? readWindowSize(*impl->settings) : std::nullopt;
+    if ((w <= 0 || h <= 0) && chosenSize) {
+        std::tie(w, h) = *chosenSize;
+    } else if ((w <= 0 || h <= 0) && noScreen) {
         // A display that is no screen has made-up bounds and DPI: the reference size as it is.
         w = 1280;
         h = 720;
@@ -249,8 +296,15 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         }
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) {
+    const bool fullscreen =
+        config.fullscreen.value_or(impl->settings && readFullscreen(*impl->settings).value_or(false));
+    if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // What the window starts as counts as applied: the settings change it from here on.
+    if (impl->settings) {
+        impl->appliedFullscreen = readFullscreen(*impl->settings);
+        impl->appliedSize = chosenSize;
     }
     impl->window =
         SDL_CreateWindow("robot-city", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -295,22 +349,13 @@ std::unique_ptr<GameWindow> GameWindow::open(World& world, const WindowConfig& c
         for (const auto& [clip, seconds] : output->clipLengths()) {
             audio.setClipLength(clip, seconds); // a voice lasts as long as its file
         }
+        impl->sound = output.get();
         audio.setOutput(std::move(output));
     }
     world.system<Services>()->android().setClipboard(std::make_unique<SdlClipboard>());
 
-    std::vector<std::string> problems;
-    std::filesystem::path settings =
-        config.settingsFile.empty() ? configDirectory() / "settings.json" : config.settingsFile;
-    Bindings bindings = Bindings::load(settings, problems);
-    impl->router = std::make_unique<InputRouter>(world, impl->ads, bindings);
-    impl->painter.setKeyHints(bindings.keyHints());
-    for (const std::string& k : impl->router->unknownKeys()) {
-        problems.push_back("bindings: SDL knows no key '" + k + "'");
-    }
-    for (const std::string& p : problems) {
-        world.log().error(p);
-    }
+    impl->router = std::make_unique<InputRouter>(world, impl->ads, Bindings::defaults());
+    impl->applySettings();
     // Gamepads already plugged in arrive as device-added events.
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
 }
@@ -331,6 +376,11 @@ bool GameWindow::frame(double dt) {
             m.router->focusLost();
             continue;
         }
+        if (e.type == SDL_WINDOWEVENT && m.sound &&
+            (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            m.sound->setPaused(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
             m.closed = true;
         }
@@ -340,6 +390,11 @@ bool GameWindow::frame(double dt) {
             break;
         case WindowCommand::ToggleFullscreen:
             setFullscreen(!fullscreen());
+            // Kept as the player's choice, as the settings screen keeps it.
+            if (m.settings) {
+                m.appliedFullscreen = fullscreen();
+                m.settings->setBool(kFullscreen, fullscreen());
+            }
             break;
         case WindowCommand::Screenshot:
             m.screenshotNext = true;
@@ -358,6 +413,10 @@ bool GameWindow::frame(double dt) {
         m.beforeAdvance();
     }
     world.advance(std::clamp(dt, 0.0, kMaxFrameSeconds));
+    // What the player changed in this frame (a settings screen's button) holds from its picture on.
+    if (m.settings && m.settings->revision() != m.appliedRevision) {
+        m.applySettings();
+    }
 
     m.scene.collect(world);
     if (GLsync& oldest = m.inFlight[0]) {

@@ -5,7 +5,8 @@
 //
 // A frame: events (routed by InputRouter), the UI's screen size from the drawable size, keys
 // and sticks, World::advance(frame time, at most 0.25 s), the scene, the UI, ads and toasts
-// on top, swap. The mission pauses when the window loses focus (unless configured not to).
+// on top, swap. The mission pauses when the window loses focus (unless configured not to); the
+// sound stops while the window is minimised.
 
 #include "platform/input/Vec2.h"
 #include "platform/ui/Color.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,14 @@ namespace rc {
 class Renderer;
 class World;
 
+// The player's settings (the world's Settings, which the settings screen changes) say what the
+// config leaves open: full screen, the window's size, the key and gamepad bindings, the music's
+// and the effects' volumes. A change made while the game runs is applied by the next frame.
 struct WindowConfig {
-    bool fullscreen = false;
-    // The window's size; 0: 1280 x 720 scaled by the display's DPI, kept inside the display.
+    // Nothing: as the settings say (a window when they say nothing).
+    std::optional<bool> fullscreen;
+    // The window's size; 0: the settings', else 1280 x 720 scaled by the display's DPI and kept
+    // inside the display.
     int width = 0, height = 0;
     bool vsync = true;
     bool pauseOnFocusLoss = true;
@@ -38,9 +45,6 @@ struct WindowConfig {
     std::filesystem::path modelDir;
     // Where F12 writes; empty: "screenshots" in the user's data directory.
     std::filesystem::path screenshotDir;
-    // The user's settings file with the key bindings; empty: settings.json in the user's
-    // configuration directory.
-    std::filesystem::path settingsFile;
 };
 
 // A frame read back from the window: RGBA, top row first.

@@ -18,6 +18,9 @@ namespace {
 
 enum FireSource : std::uint32_t { kMouse = 1, kKeys = 2, kPadButton = 4, kPadTrigger = 8 };
 
+// The triggers are axes to SDL; bound and captured, they are buttons by these names.
+constexpr const char* kTriggers[2] = {"lefttrigger", "righttrigger"};
+
 SDL_GameController* pad(void* p) {
     return static_cast<SDL_GameController*>(p);
 }
@@ -31,13 +34,31 @@ Vec2 clampLength(Vec2 v) {
 
 InputRouter::InputRouter(World& world, AdPainter& ads, const Bindings& bindings)
     : world_(world), ads_(ads) {
+    setBindings(bindings);
+}
+
+void InputRouter::setBindings(const Bindings& bindings) {
+    releaseAll();
+    keyActions_.clear();
+    padActions_.clear();
+    unknownNames_.clear();
     for (std::size_t i = 0; i < kActionCount; ++i) {
+        const auto action = static_cast<Action>(i);
         for (const std::string& name : bindings.keys[i]) {
             SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
             if (k == SDLK_UNKNOWN) {
-                unknownKeys_.push_back(name);
+                unknownNames_.push_back("key '" + name + "'");
             } else {
-                keyActions_[k] = static_cast<Action>(i);
+                keyActions_[k] = action;
+            }
+        }
+        for (const std::string& name : bindings.buttons[i]) {
+            if (SDL_GameControllerGetButtonFromString(name.c_str()) ==
+                    SDL_CONTROLLER_BUTTON_INVALID &&
+                name != kTriggers[0] && name != kTriggers[1]) {
+                unknownNames_.push_back("gamepad button '" + name + "'");
+            } else {
+                padActions_[name].push_back(action);
             }
         }
     }
@@ -93,7 +114,9 @@ bool InputRouter::held(Action a) const {
     return held_.count(a) != 0;
 }
 
-void InputRouter::keyAction(Action a, bool down) {
+// Whether the action had something to do: a held button always, a click when a button of its
+// is on screen.
+bool InputRouter::keyAction(Action a, bool down, int source) {
     if (down) {
         held_.insert(a);
     } else {
@@ -105,16 +128,50 @@ void InputRouter::keyAction(Action a, bool down) {
         if (input) {
             input->setButton("Jump", down);
         }
-        break;
+        return true;
     case Action::Fire:
-        setFireSource(kKeys, down);
-        break;
+        setFireSource(source, down);
+        return true;
     default:
-        if (down) {
-            clickHandler(world_, Bindings::handlers(a));
-        }
-        break;
+        return down && clickHandler(world_, Bindings::handlers(a));
     }
+}
+
+bool InputRouter::answersCapture(Device device, const std::string& name) {
+    InputSystem* input = world_.system<InputSystem>();
+    if (!input || !input->capturing()) {
+        return false;
+    }
+    input->answerCapture(device, name);
+    return true;
+}
+
+void InputRouter::padButton(const std::string& name, bool down, int source) {
+    if (down && answersCapture(Device::Gamepad, name)) {
+        return;
+    }
+    if (down ? !padHeld_.insert(name).second : padHeld_.erase(name) == 0) {
+        return;
+    }
+    const auto it = padActions_.find(name);
+    if (it == padActions_.end()) {
+        return;
+    }
+    for (Action a : it->second) {
+        // One button may toggle back from either vehicle: the first action that acts is it.
+        if (keyAction(a, down, source) && down) {
+            return;
+        }
+    }
+}
+
+void InputRouter::releaseAll() {
+    for (Action a : std::vector<Action>(held_.begin(), held_.end())) {
+        keyAction(a, false, kKeys);
+    }
+    padHeld_.clear();
+    mouseRight_ = false;
+    setFireSource(kMouse | kKeys | kPadButton | kPadTrigger, false);
 }
 
 WindowCommand InputRouter::handle(const SDL_Event& e) {
@@ -129,6 +186,10 @@ WindowCommand InputRouter::handle(const SDL_Event& e) {
         if (e.key.repeat) {
             break;
         }
+        if (e.type == SDL_KEYDOWN &&
+            answersCapture(Device::Keyboard, SDL_GetKeyName(e.key.keysym.sym))) {
+            break;
+        }
         auto it = keyActions_.find(e.key.keysym.sym);
         if (it == keyActions_.end()) {
             break;
@@ -140,7 +201,7 @@ WindowCommand InputRouter::handle(const SDL_Event& e) {
         if (it->second == Action::Screenshot) {
             return down ? WindowCommand::Screenshot : WindowCommand::None;
         }
-        keyAction(it->second, down);
+        keyAction(it->second, down, kKeys);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -243,40 +304,12 @@ WindowCommand InputRouter::handle(const SDL_Event& e) {
         }
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            keyAction(Action::Jump, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            setFireSource(kPadButton, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_Y:
-            if (down) {
-                clickHandler(world_, {"RobotToBike", "BikeToRobot", "UFO_To_Robot"});
-            }
-            break;
-        case SDL_CONTROLLER_BUTTON_B:
-            if (down) {
-                clickHandler(world_, Bindings::handlers(Action::Ufo));
-            }
-            break;
-        case SDL_CONTROLLER_BUTTON_X:
-            if (down) {
-                clickHandler(world_, Bindings::handlers(Action::Power1));
-            }
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            if (down) {
-                clickHandler(world_, Bindings::handlers(Action::Pause));
-            }
-            break;
-        default:
-            break;
+    case SDL_CONTROLLERBUTTONUP:
+        if (const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+            padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN, kPadButton);
         }
         break;
-    }
     default:
         break;
     }
@@ -334,20 +367,23 @@ void InputRouter::update() {
     }
     driveStick("JoyStick1", move, droveMove_);
     driveStick("JoyStick2", turn, droveTurn_);
-    bool trigger = false;
-    for (void* p : pads_) {
-        trigger =
-            trigger || SDL_GameControllerGetAxis(pad(p), SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+    // A trigger pulled past half way is its button down.
+    const SDL_GameControllerAxis triggers[2] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+                                                SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+    for (int t = 0; t < 2; ++t) {
+        bool pulled = false;
+        for (void* p : pads_) {
+            pulled = pulled || SDL_GameControllerGetAxis(pad(p), triggers[t]) > 16000;
+        }
+        if (pulled != triggerDown_[t]) {
+            triggerDown_[t] = pulled;
+            padButton(kTriggers[t], pulled, kPadTrigger);
+        }
     }
-    setFireSource(kPadTrigger, trigger);
 }
 
 void InputRouter::focusLost() {
-    for (Action a : std::vector<Action>(held_.begin(), held_.end())) {
-        keyAction(a, false);
-    }
-    mouseRight_ = false;
-    setFireSource(kMouse | kKeys | kPadButton | kPadTrigger, false);
+    releaseAll();
     clickHandler(world_, Bindings::handlers(Action::Pause));
 }
 

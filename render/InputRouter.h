@@ -6,11 +6,15 @@
 // holds them, and click on-screen buttons by handler name. Ads take presses first.
 //
 // Mouse: a left press on no UI element is also "Fire1"; dragging with the right button turns.
-// Gamepad: left stick moves, right stick turns, A jumps, RB or RT fires, Y turns into the bike
-// (and back), B into the UFO, X is the first power, Start pauses.
+// Gamepad: left stick moves, right stick turns; its buttons do what the bindings say (by
+// default A jumps, RB or RT fires, Y turns into the bike and back, B into the UFO and back, X
+// is the first power, Start pauses).
+//
+// While the input system asks for the next key or gamepad button (a settings screen binding
+// one), the next one pressed is answered by its name and does nothing else.
 
 #include "platform/input/Vec2.h"
-#include "render/Bindings.h"
+#include "platform/input/Bindings.h"
 
 #include <cstdint>
 #include <map>
@@ -31,6 +35,8 @@ class InputRouter {
 public:
     InputRouter(World& world, AdPainter& ads, const Bindings& bindings);
     ~InputRouter();
+    // New bindings from the next event on (what is held is let go first).
+    void setBindings(const Bindings& bindings);
 
     // Window coordinates to drawable pixels (above 1 on high-DPI displays), and the drawable
     // size that touch positions (0..1) are scaled to.
@@ -46,11 +52,14 @@ public:
     // Clicks the first active, interactable button bound to one of the handlers.
     static bool clickHandler(World& world, const std::vector<std::string>& handlers);
 
-    // Key names the bindings gave that SDL does not know.
-    const std::vector<std::string>& unknownKeys() const { return unknownKeys_; }
+    // What the bindings named that SDL does not know: "key 'Kay'", "gamepad button 'z'".
+    const std::vector<std::string>& unknownNames() const { return unknownNames_; }
 
 private:
-    void keyAction(Action a, bool down);
+    bool keyAction(Action a, bool down, int source);
+    void padButton(const std::string& name, bool down, int source);
+    bool answersCapture(Device device, const std::string& name);
+    void releaseAll();
     void setFireSource(int source, bool held);
     void driveStick(const char* tag, Vec2 value, bool& drove);
     bool held(Action a) const;
@@ -59,8 +68,12 @@ private:
     World& world_;
     AdPainter& ads_;
     std::map<int, Action> keyActions_; // SDL keycode -> action
-    std::vector<std::string> unknownKeys_;
+    // Gamepad button name -> its actions; a press does the first that has something to do.
+    std::map<std::string, std::vector<Action>> padActions_;
+    std::vector<std::string> unknownNames_;
     std::set<Action> held_;
+    std::set<std::string> padHeld_;   // buttons and triggers down, by name
+    bool triggerDown_[2] = {false, false}; // left, right: past half way
     std::map<std::int64_t, int> fingers_; // SDL finger id -> our finger id
     int nextFinger_ = 1;
     std::set<int> adFingers_; // fingers whose press an ad took

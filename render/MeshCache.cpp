@@ -132,9 +132,10 @@ GpuMesh uploadMesh(const std::vector<float>& vertices, const std::vector<unsigne
     std::size_t at = 0;
     for (int size : attributeSizes) {
         glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute++, size, GL_FLOAT, GL_FALSE,
-                              static_cast<GLsizei>(static_cast<std::size_t>(stride) * sizeof(float)),
-                              reinterpret_cast<const void*>(at * sizeof(float)));
+        glVertexAttribPointer(
+            attribute++, size, GL_FLOAT, GL_FALSE,
+            static_cast<GLsizei>(static_cast<std::size_t>(stride) * sizeof(float)),
+            reinterpret_cast<const void*>(at * sizeof(float)));
         at += static_cast<std::size_t>(size);
     }
     glBindVertexArray(0);

@@ -32,7 +32,8 @@ struct Surface {
 Surface surfaceOf(const aiMaterial& m) {
     Surface s;
     aiString name;
-    if (m.Get(AI_MATKEY_NAME, name) == AI_SUCCESS && std::string(name.C_Str()).rfind("Paint", 0) == 0) {
+    if (m.Get(AI_MATKEY_NAME, name) == AI_SUCCESS &&
+        std::string(name.C_Str()).rfind("Paint", 0) == 0) {
         s.paint = 1;
     }
     aiColor4D base(1, 1, 1, 1);
@@ -84,7 +85,9 @@ public:
                 }
                 ModelTrack track;
                 track.node = it->second;
-                auto seconds = [perSecond](double ticks) { return static_cast<float>(ticks / perSecond); };
+                auto seconds = [perSecond](double ticks) {
+                    return static_cast<float>(ticks / perSecond);
+                };
                 for (unsigned k = 0; k < ch.mNumPositionKeys; ++k) {
                     track.positionTimes.push_back(seconds(ch.mPositionKeys[k].mTime));
                     track.positions.push_back(mirrored(ch.mPositionKeys[k].mValue));
@@ -109,21 +112,24 @@ private:
         if (!(m.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || !m.HasNormals()) {
             return;
         }
-        Surface s = m.mMaterialIndex < scene_.mNumMaterials ? surfaceOf(*scene_.mMaterials[m.mMaterialIndex])
-                                                             : Surface{};
+        Surface s = m.mMaterialIndex < scene_.mNumMaterials
+                        ? surfaceOf(*scene_.mMaterials[m.mMaterialIndex])
+                        : Surface{};
         auto base = static_cast<unsigned>(out_.vertexCount());
         for (unsigned v = 0; v < m.mNumVertices; ++v) {
             Vec3 p = mirrored(m.mVertices[v]);
             Vec3 n = mirrored(m.mNormals[v]).normalized();
-            out_.vertices.insert(out_.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, s.color.r, s.color.g,
-                                                       s.color.b, s.paint, s.glow, static_cast<float>(node)});
+            out_.vertices.insert(out_.vertices.end(),
+                                 {p.x, p.y, p.z, n.x, n.y, n.z, s.color.r, s.color.g, s.color.b,
+                                  s.paint, s.glow, static_cast<float>(node)});
         }
         for (unsigned f = 0; f < m.mNumFaces; ++f) {
             const aiFace& face = m.mFaces[f];
             if (face.mNumIndices == 3) {
                 // The mirror turns each triangle round.
-                out_.indices.insert(out_.indices.end(),
-                                    {base + face.mIndices[0], base + face.mIndices[2], base + face.mIndices[1]});
+                out_.indices.insert(
+                    out_.indices.end(),
+                    {base + face.mIndices[0], base + face.mIndices[2], base + face.mIndices[1]});
             }
         }
     }
@@ -171,10 +177,12 @@ const ModelClip* ModelData::findClip(const std::string& name) const {
 bool readModelFile(const std::filesystem::path& file, ModelData& out, std::string& error) {
     out = {};
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(
-        file.string(), aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure);
+    const aiScene* scene =
+        importer.ReadFile(file.string(), aiProcess_Triangulate | aiProcess_GenNormals |
+                                             aiProcess_ValidateDataStructure);
     if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-        error = file.string() + ": " + (importer.GetErrorString()[0] ? importer.GetErrorString() : "not a model");
+        error = file.string() + ": " +
+                (importer.GetErrorString()[0] ? importer.GetErrorString() : "not a model");
         return false;
     }
     Reader reader(*scene, out);

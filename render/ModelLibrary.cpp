@@ -8,7 +8,8 @@ namespace rc {
 
 namespace {
 
-void listModels(const std::filesystem::path& folder, std::map<std::string, std::filesystem::path>& out) {
+void listModels(const std::filesystem::path& folder,
+                std::map<std::string, std::filesystem::path>& out) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.is_regular_file(ec) && entry.path().extension() == ".glb") {
@@ -21,7 +22,8 @@ void listModels(const std::filesystem::path& folder, std::map<std::string, std::
 ModelData makePlaceholder() {
     ModelData m;
     m.nodes.push_back({"Placeholder", -1, {}, Quat::identity(), Vec3::one()});
-    const Vec3 normals[6] = {Vec3::right(), Vec3::left(), Vec3::up(), Vec3::down(), Vec3::forward(), Vec3::back()};
+    const Vec3 normals[6] = {Vec3::right(), Vec3::left(),    Vec3::up(),
+                             Vec3::down(),  Vec3::forward(), Vec3::back()};
     for (Vec3 n : normals) {
         Vec3 u = std::fabs(n.y) > 0.5f ? Vec3::right() : Vec3::up();
         Vec3 v = cross(n, u);
@@ -41,7 +43,8 @@ ModelData makePlaceholder() {
 
 } // namespace
 
-std::shared_ptr<const ModelData> loadModelOnce(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<const ModelData> loadModelOnce(const std::filesystem::path& file,
+                                               std::string& error) {
     // Keyed by the file as found, so that every window of the process shares one copy.
     static std::map<std::filesystem::path, std::shared_ptr<const ModelData>> read;
     static std::map<std::filesystem::path, std::string> failed;
@@ -95,7 +98,8 @@ const ModelData& ModelLibrary::get(const std::string& name) {
     std::shared_ptr<const ModelData> model;
     std::filesystem::path file = fileOf(name);
     if (file.empty()) {
-        problem = "no file for it in " + (folder_.empty() ? std::string("(no models folder)") : folder_.string());
+        problem = "no file for it in " +
+                  (folder_.empty() ? std::string("(no models folder)") : folder_.string());
     } else {
         model = loadModelOnce(file, problem);
     }

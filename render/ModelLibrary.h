@@ -51,6 +51,7 @@ private:
 
 // The model in a file, read once per process (shared by every library); null with a reason
 // when it cannot be read.
-std::shared_ptr<const ModelData> loadModelOnce(const std::filesystem::path& file, std::string& error);
+std::shared_ptr<const ModelData> loadModelOnce(const std::filesystem::path& file,
+                                               std::string& error);
 
 } // namespace rc

@@ -91,9 +91,9 @@ ModelPainter::~ModelPainter() {
     for (auto& [model, mesh] : gpu_) {
         deleteMesh(mesh);
     }
-    if (instanceTexture_ != 0) {
-        glDeleteTextures(1, &instanceTexture_);
-        glDeleteBuffers(1, &instanceBuffer_);
+    if (instanceTextures_[0] != 0) {
+        glDeleteTextures(kInstanceBuffers, instanceTextures_);
+        glDeleteBuffers(kInstanceBuffers, instanceBuffers_);
     }
     for (unsigned p : {litProgram_, depthProgram_}) {
         if (p != 0) {
@@ -105,13 +105,20 @@ ModelPainter::~ModelPainter() {
 bool ModelPainter::init(std::string& error) {
     litProgram_ = linkProgram(kVersion + kInstanceGlsl + kLitVertex,
                               kVersion + kSceneLightGlsl + kShadowGlsl + kLitFragment, error);
-    depthProgram_ = litProgram_ ? linkProgram(kVersion + kInstanceGlsl + kDepthVertex, kDepthFragment, error) : 0;
+    depthProgram_ =
+        litProgram_ ? linkProgram(kVersion + kInstanceGlsl + kDepthVertex, kDepthFragment, error)
+                    : 0;
     if (!depthProgram_) {
         return false;
     }
-    glGenBuffers(1, &instanceBuffer_);
-    glGenTextures(1, &instanceTexture_);
+    glGenBuffers(kInstanceBuffers, instanceBuffers_);
+    glGenTextures(kInstanceBuffers, instanceTextures_);
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
+    // Every model now, so that no frame of play waits for a file or an upload when a model
+    // first shows (a wreck, a tank called in).
+    for (const std::string& name : library_.names()) {
+        gpuOf(library_.get(name));
+    }
     return true;
 }
 
@@ -149,7 +156,8 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
         inShadow[i] = all[i].castShadows && all[i].tint.a >= 0.5f &&
                       sphereInFrustum(lightViewProj, all[i].centre, all[i].radius);
         if (inView[i]) {
-            drawn_.push_back({all[i].object, all[i].name, ModelLibrary::isPlaceholder(*all[i].model)});
+            drawn_.push_back(
+                {all[i].object, all[i].name, ModelLibrary::isPlaceholder(*all[i].model)});
         }
     }
     for (int pass = 0; pass < kPasses; ++pass) {
@@ -163,7 +171,8 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
             const std::size_t texelsNeeded = 1 + 4 * inst.parts.size();
             if (static_cast<long>(texels_.size() / 4 + texelsNeeded) > maxTexels_) {
                 if (!reportedFull_ && report_) {
-                    report_("models: more instances than one buffer texture holds; the rest are not drawn");
+                    report_("models: more instances than one buffer texture holds; the rest are "
+                            "not drawn");
                 }
                 reportedFull_ = true;
                 break;
@@ -179,11 +188,12 @@ void ModelPainter::prepare(const World& world, const SceneSnapshot& snapshot, co
             }
         }
     }
-    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(float)), texels_.data(),
-                 GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
+    current_ = (current_ + 1) % kInstanceBuffers;
+    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffers_[current_]);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(texels_.size() * sizeof(float)),
+                 texels_.data(), GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffers_[current_]);
     glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }
 
@@ -193,9 +203,10 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
     }
     // Unit 1: the shadow map keeps unit 0.
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTextures_[current_]);
     glUniform1i(uniformLocation(program, "uInstances"), 1);
-    const GLint first = uniformLocation(program, "uFirst"), parts = uniformLocation(program, "uParts");
+    const GLint first = uniformLocation(program, "uFirst"),
+                parts = uniformLocation(program, "uParts");
     for (const Batch& b : batches_[pass]) {
         const GpuMesh& g = gpuOf(*b.model);
         glUniform1i(first, b.firstTexel);
@@ -211,7 +222,8 @@ int ModelPainter::drawBatches(unsigned program, Pass pass) {
 
 int ModelPainter::drawShadows(const Mat4& lightViewProj) {
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(uniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    glUniformMatrix4fv(uniformLocation(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       lightViewProj.data());
     return drawBatches(depthProgram_, Shadow);
 }
 
@@ -219,7 +231,8 @@ int ModelPainter::drawLit(bool faded, const SceneLight& light, Vec3 eye, const M
                           const Mat4& lightViewProj, const ShadowPass& shadow) {
     glUseProgram(litProgram_);
     glUniformMatrix4fv(uniformLocation(litProgram_, "uViewProj"), 1, GL_FALSE, viewProj.data());
-    glUniformMatrix4fv(uniformLocation(litProgram_, "uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    glUniformMatrix4fv(uniformLocation(litProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       lightViewProj.data());
     setSceneLight(litProgram_, light, eye);
     shadow.useForLighting(litProgram_, 0);
     return drawBatches(litProgram_, faded ? Faded : Opaque);

@@ -29,7 +29,8 @@ public:
     ModelPainter(const ModelPainter&) = delete;
     ModelPainter& operator=(const ModelPainter&) = delete;
 
-    // Compiles the shaders; false with a reason.
+    // Compiles the shaders and reads and uploads every model of the folder; false with a reason
+    // (a model that does not read is reported and drawn as the placeholder).
     bool init(std::string& error);
 
     // Poses this frame's models and uploads those the camera or the sun's shadow box sees.
@@ -69,7 +70,11 @@ private:
     ModelScene scene_;
     std::map<const ModelData*, GpuMesh> gpu_;
     unsigned litProgram_ = 0, depthProgram_ = 0;
-    unsigned instanceBuffer_ = 0, instanceTexture_ = 0;
+    // The frames still being drawn read their own instance buffer: each frame writes the next
+    // of these, so that writing never waits for the software renderer to finish with one.
+    static constexpr int kInstanceBuffers = 3;
+    unsigned instanceBuffers_[kInstanceBuffers] = {}, instanceTextures_[kInstanceBuffers] = {};
+    int current_ = 0;
     int maxTexels_ = 0;
     std::vector<float> texels_; // 4 floats each
     std::vector<Batch> batches_[kPasses];

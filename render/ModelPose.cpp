@@ -14,7 +14,8 @@ std::pair<std::size_t, float> bracket(const std::vector<float>& times, float t) 
     if (t >= times.back()) {
         return {times.size() - 1, 0};
     }
-    auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    auto next =
+        static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     std::size_t i = next - 1;
     float span = times[next] - times[i];
     return {i, span > 0 ? (t - times[i]) / span : 0};
@@ -70,7 +71,8 @@ void partMatrices(const ModelData& model, const Pose& pose, const Mat4& base,
     out.resize(model.nodes.size());
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const PartPose& p = pose[i];
-        Mat4 local = Mat4::translation(p.position) * Mat4::rotation(p.rotation) * Mat4::scaling(p.scale);
+        Mat4 local =
+            Mat4::translation(p.position) * Mat4::rotation(p.rotation) * Mat4::scaling(p.scale);
         int parent = model.nodes[i].parent;
         out[i] = (parent < 0 ? base : out[static_cast<std::size_t>(parent)]) * local;
     }

@@ -25,8 +25,8 @@ float lengthOf(const Animator& a) {
     return 0;
 }
 
-// A part farther out than this from its model's origin makes the model's culling sphere grow,
-// so that a fold or a flip stays inside it.
+// How far a moving model's parts may reach beyond its sphere at rest (a fold into a vehicle, a
+// flip, a kick): its culling sphere grows by this much.
 constexpr float kAnimatedReach = 1.6f;
 // Travel in one frame beyond this is a jump (a teleport, a respawn), not driving.
 constexpr float kMaxFrameTravel = 20;
@@ -53,12 +53,14 @@ void ModelScene::collect(const World& world, const SceneSnapshot& scene) {
             turnWheels(model, *o, playback, fresh, pose_);
             playback.frame = frame_;
 
-            const Mat4 local = Mat4::translation(ref->offset) * Mat4::rotation(Quat::euler(ref->rotation));
+            const Mat4 local =
+                Mat4::translation(ref->offset) * Mat4::rotation(Quat::euler(ref->rotation));
             std::optional<Mat4> attached = attachPoint(*ref);
             const Transform& t = o->transform();
-            const Mat4 base = attached ? *attached * local
-                                       : Mat4::translation(t.position()) * Mat4::rotation(t.rotation()) *
-                                             Mat4::scaling(t.lossyScale()) * local;
+            const Mat4 base = attached
+                                  ? *attached * local
+                                  : Mat4::translation(t.position()) * Mat4::rotation(t.rotation()) *
+                                        Mat4::scaling(t.lossyScale()) * local;
             if (count_ == instances_.size()) {
                 instances_.emplace_back();
             }
@@ -71,7 +73,8 @@ void ModelScene::collect(const World& world, const SceneSnapshot& scene) {
             partMatrices(model, pose_, base, inst.parts);
             float longest = 0;
             for (int col = 0; col < 3; ++col) {
-                longest = std::max(longest, Vec3{base.at(0, col), base.at(1, col), base.at(2, col)}.magnitude());
+                longest = std::max(
+                    longest, Vec3{base.at(0, col), base.at(1, col), base.at(2, col)}.magnitude());
             }
             const bool moves = !model.clips.empty() || !wheelsOf(model).empty();
             inst.centre = base.transformPoint(model.centre);
@@ -89,9 +92,10 @@ void ModelScene::pose(const World& world, const ModelData& model, const GameObje
     const ClipVocabulary& clips = library_.clips();
     const Animator* animator = object.getComponent<Animator>();
     const bool driven = animator && !animator->currentState().empty();
-    std::string clipName = driven ? clips.clipFor(animator->currentState(),
-                                                  [animator](const std::string& b) { return animator->getBool(b); })
-                                  : std::string("Idle");
+    std::string clipName =
+        driven ? clips.clipFor(animator->currentState(),
+                               [animator](const std::string& b) { return animator->getBool(b); })
+               : std::string("Idle");
     const auto stateTime = static_cast<float>(driven ? animator->stateTime() : world.time());
     const std::size_t plays = driven ? animator->playCount() : 0;
     const ModelClip* clip = model.findClip(clipName);
@@ -156,8 +160,8 @@ const std::vector<std::pair<int, float>>& ModelScene::wheelsOf(const ModelData& 
     return it->second;
 }
 
-void ModelScene::turnWheels(const ModelData& model, const GameObject& object, Playback& playback, bool fresh,
-                            Pose& pose) {
+void ModelScene::turnWheels(const ModelData& model, const GameObject& object, Playback& playback,
+                            bool fresh, Pose& pose) {
     const auto& wheels = wheelsOf(model);
     if (wheels.empty()) {
         return;

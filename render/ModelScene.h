@@ -63,10 +63,10 @@ private:
         std::uint64_t frame = 0;
     };
     // fresh: the object was not drawn in the frame before (nothing to fade from or travel).
-    void pose(const World& world, const ModelData& model, const GameObject& object, Playback& playback,
-              bool fresh, Pose& out);
-    void turnWheels(const ModelData& model, const GameObject& object, Playback& playback, bool fresh,
-                    Pose& pose);
+    void pose(const World& world, const ModelData& model, const GameObject& object,
+              Playback& playback, bool fresh, Pose& out);
+    void turnWheels(const ModelData& model, const GameObject& object, Playback& playback,
+                    bool fresh, Pose& pose);
     const std::vector<std::pair<int, float>>& wheelsOf(const ModelData& model);
     std::optional<Mat4> attachPoint(const ModelReference& ref) const;
 
@@ -75,8 +75,9 @@ private:
     std::size_t count_ = 0;
     Pose pose_;
     std::unordered_map<const GameObject*, std::size_t> byObject_; // this frame's, into instances_
-    std::unordered_map<std::uint64_t, Playback> playbacks_;     // by the reference's handle
-    std::unordered_map<const ModelData*, std::vector<std::pair<int, float>>> wheels_; // node, radius
+    std::unordered_map<std::uint64_t, Playback> playbacks_;       // by the reference's handle
+    std::unordered_map<const ModelData*, std::vector<std::pair<int, float>>>
+        wheels_; // node, radius
     std::uint64_t frame_ = 0;
 };
 

@@ -151,7 +151,8 @@ Renderer::~Renderer() {
 
 bool Renderer::init(std::string& error) {
     sceneProgram_ = linkProgram(
-        kSceneVertex, std::string("#version 330 core\n") + kSceneLightGlsl + kShadowGlsl + kSceneFragment, error);
+        kSceneVertex,
+        std::string("#version 330 core\n") + kSceneLightGlsl + kShadowGlsl + kSceneFragment, error);
     depthProgram_ = sceneProgram_ ? linkProgram(kDepthVertex, kDepthFragment, error) : 0;
     sky_ = std::make_unique<SkyPainter>();
     particles_ = std::make_unique<ParticlePainter>();

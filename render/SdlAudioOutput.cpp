@@ -135,4 +135,10 @@ void SdlAudioOutput::mix(float* out, int frames) {
     mixer_.render(out, static_cast<std::size_t>(frames));
 }
 
+void SdlAudioOutput::setPaused(bool paused) {
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    }
+}
+
 } // namespace rc

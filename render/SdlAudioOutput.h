@@ -47,6 +47,8 @@ public:
 
     // The device's side (or an offline caller's): the next frames, interleaved stereo.
     void mix(float* out, int frames);
+    // Silence while the window is minimised; the voices go on where they were when it comes back.
+    void setPaused(bool paused);
 
 private:
     class DeviceLock;

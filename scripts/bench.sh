@@ -5,7 +5,9 @@
 # Options: --build-dir DIR (an already configured release build; default build/release),
 # --no-build (use the binaries already there).
 # A figure over its budget prints OVER but does not fail the run (shared CI machines are slow);
-# a benchmark that crashes or reports an error does (exit 1).
+# a benchmark that crashes or reports an error does (exit 1), and so does the difficulty curve's
+# check (scripts/difficulty.sh --check: level 1 won at least 90 % of the time, level 10 no more
+# often than level 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +31,7 @@ if [ "$build" = 1 ]; then
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRC_BUILD_BENCH=ON >/dev/null
   fi
   cmake --build "$dir" -j "$(nproc)" --target bench_core bench_prefs_write bench_nav \
-    bench_physics_step bench_scene_load bench_missiles bench_mission bench_render_fps
+    bench_physics_step bench_scene_load bench_missiles bench_mission bench_render_fps robot-city
 fi
 
 out="$dir/bench-results"
@@ -164,5 +166,13 @@ for e in errors:
     print("error: " + e, file=sys.stderr)
 sys.exit(1 if errors else 0)
 EOF
+
+# The difficulty curve: the autopilot plays levels 1 and 10 over a set of seeds.
+echo "== difficulty"
+seeds=40
+if [ "$quick" = 1 ]; then seeds=20; fi
+if ! bash scripts/difficulty.sh --check --no-build --build-dir "$dir" --seeds "$seeds"; then
+  failed=1
+fi
 
 exit "$failed"

@@ -20,6 +20,7 @@ shots=(
   "ufo LevelSelection"
   "tank_fight LevelSelection"
   "explosion LevelSelection"
+  "settings Launch"
 )
 
 build=1

@@ -2,6 +2,8 @@
 #include "game/menus/CutSceneTutorial.h"
 #include "game/menus/Dontdestroyonload_One.h"
 #include "game/menus/GotoUrl.h"
+#include "game/menus/OnScreenControls.h"
+#include "game/menus/SettingsScreen.h"
 #include "game/menus/Handling.h"
 #include "game/menus/InAppRobot_Controller.h"
 #include "game/menus/LevelManager.h"
@@ -161,5 +163,29 @@ void registerMenuComponents(rc::Registry& registry) {
         .handler("Linked_Game_2", &Promotional_Icons::Linked_Game_2)
         .handler("Linked_Game_3", &Promotional_Icons::Linked_Game_3);
     registry.add<GotoUrl>("GotoUrl").handler("GoTuUrl", &GotoUrl::GoTuUrl);
+
+    // The player's settings, and the on-screen controls they size and fade.
+    using Screen = SettingsScreen;
+    registry.add<Screen>("SettingsScreen")
+        .field("panel", &Screen::panel)
+        .field("pages", &Screen::pages)
+        .field("sliders", &Screen::sliders)
+        .field("fullscreenValue", &Screen::fullscreenValue)
+        .field("windowSizeValue", &Screen::windowSizeValue)
+        .field("keys", &Screen::keys)
+        .field("buttons", &Screen::buttons)
+        .field("prompt", &Screen::prompt)
+        .handler("Open", &Screen::Open)
+        .handler("Close", &Screen::Close)
+        .handler("ShowPage", &Screen::ShowPage)
+        .handler("Raise", &Screen::Raise)
+        .handler("Lower", &Screen::Lower)
+        .handler("ToggleFullscreen", &Screen::ToggleFullscreen)
+        .handler("NextWindowSize", &Screen::NextWindowSize)
+        .handler("BindKey", &Screen::BindKey)
+        .handler("BindButton", &Screen::BindButton)
+        .handler("ResetKeys", &Screen::ResetKeys)
+        .handler("ResetButtons", &Screen::ResetButtons);
+    registry.add<OnScreenControls>("OnScreenControls");
     registry.add<ToastExample>("ToastExample").handler("Toast", &ToastExample::Toast);
 }

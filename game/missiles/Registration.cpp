@@ -117,7 +117,8 @@ void registerMissileComponents(rc::Registry& registry) {
         .field("muzzle", &TurretAim::muzzle)
         .field("flash", &TurretAim::flash)
         .field("reload", &TurretAim::reload)
-        .field("aimedWithin", &TurretAim::aimedWithin);
+        .field("aimedWithin", &TurretAim::aimedWithin)
+        .field("fireState", &TurretAim::fireState);
     registry.add<ImpactBurst>("ImpactBurst").field("impactPrefab", &ImpactBurst::impactPrefab);
 
     registry.add<SimpleLauncher>("SimpleLauncher").field("proyectile", &SimpleLauncher::proyectile);

@@ -1,5 +1,6 @@
 #include "game/missiles/TurretAim.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 
 namespace Missiles {
@@ -43,6 +44,10 @@ void TurretAim::fireAt(const rc::GameObject& target) {
     world().instantiate(shell, at, aim);
     if (flash) {
         world().instantiate(flash, at, aim);
+    }
+    if (auto* recoil = gameObject().getComponent<rc::Animator>();
+        recoil && recoil->hasState(fireState)) {
+        recoil->play(fireState);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // With a shell it also fires: whenever it has turned to within aimedWithin degrees of its
 // target and `reload` seconds have passed since its last shot (or since it started), a shell
-// leaves the muzzle straight at the target, with the muzzle flash when there is one.
+// leaves the muzzle straight at the target, with the muzzle flash when there is one, and the
+// turret's Animator, if it has that state, plays fireState (the barrel's recoil).
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -26,6 +27,7 @@ public:
     rc::TemplateRef flash; // optional, at the muzzle on each shot
     float reload = 4;      // seconds between shots
     float aimedWithin = 5; // degrees off the target at most, to fire
+    std::string fireState = "Fire";
 
     void onStart() override;
     void onFrame() override;

@@ -84,6 +84,7 @@ void registerAudioComponents(Registry& registry) {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("group", &AudioSource::group)
         .handler("Play", &AudioSource::play)
         .handler("Stop", &AudioSource::stop);
 }

@@ -7,6 +7,7 @@
 // disabling it stops what it plays. A change of volume reaches what the source plays by the
 // end of the frame.
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Registry.h"
@@ -15,8 +16,6 @@
 
 namespace rc {
 
-using VoiceId = std::uint64_t;
-class AudioSystem;
 
 class AudioSource : public Behaviour {
 public:
@@ -25,6 +24,8 @@ public:
     bool loop = false;
     // Plays clip when the source is enabled (first creation included).
     bool playOnAwake = true;
+    // Whose volume the player's setting scales it by: the music's or the effects'.
+    AudioGroup group = AudioGroup::Effects;
 
     // (Re)starts clip; the previous play() of this source stops, one-shots go on.
     void play();

@@ -11,9 +11,18 @@ AudioSystem::AudioSystem(World& world)
 
 void AudioSystem::setListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    updateGains();
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[index(group)] = std::clamp(volume, 0.0f, 1.0f);
+    updateGains();
+}
+
+void AudioSystem::updateGains() {
     for (const Voice& v : voices_) {
         if (audible(v)) {
-            output_->setVoiceVolume(v.id, v.volume * listenerVolume_);
+            output_->setVoiceVolume(v.id, gain(v));
         }
     }
 }
@@ -34,8 +43,9 @@ VoiceId AudioSystem::startVoice(const std::string& clip, float volume, bool loop
     float v = std::clamp(volume, 0.0f, 1.0f);
     voiceAt_.emplace(id, voices_.size());
     voices_.push_back({id, v, loop ? kForever : now() + clipLength(clip),
-                       Ref<const AudioSource>(source), volumeScale});
-    output_->startVoice(id, clip, v * listenerVolume_, loop, source);
+                       Ref<const AudioSource>(source), volumeScale,
+                       source ? source->group : AudioGroup::Effects});
+    output_->startVoice(id, clip, gain(voices_.back()), loop, source);
     return id;
 }
 
@@ -71,7 +81,7 @@ void AudioSystem::onFrameEnd() {
                 const float v = std::clamp(s->volume * voice.volumeScale, 0.0f, 1.0f);
                 if (v != voice.volume) {
                     voice.volume = v;
-                    output_->setVoiceVolume(voice.id, v * listenerVolume_);
+                    output_->setVoiceVolume(voice.id, gain(voice));
                 }
             }
             if (kept != i) {

@@ -27,6 +27,9 @@ void GameObject::setTag(std::string tag) {
 
 void GameObject::setLayer(int layer) {
     RC_ASSERT(layer >= 0 && layer < 32, "layers are numbered 0 to 31");
+    if (layer != layer_ && transform_.watched()) {
+        world_.noteChanged(*this);
+    }
     layer_ = layer;
 }
 
@@ -41,6 +44,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const Compon
     c.behaviour_ = cls.behaviour;
     if (cls.behaviour) {
         static_cast<Behaviour&>(c).hooks_ = cls.hooks;
+        declaredHooks_ |= cls.hooks;
     }
     components_.push_back(std::move(component));
     world_.onAttached(*this, c);

@@ -57,6 +57,13 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every hook any of its behaviours declares (a behaviour removed may leave its bits).
+    std::uint32_t declaredHooks() const { return declaredHooks_; }
+    // Calls call(behaviour) on each enabled behaviour here that declares the hook, in component
+    // order, as long as keepGoing() holds before each component: a call may deactivate or
+    // destroy what the rest depend on.
+    template <class KeepGoing, class Call>
+    void forEachWithHook(std::uint32_t hook, KeepGoing keepGoing, Call call) const;
     std::uint64_t creationSequence() const { return sequence_; }
     bool survivesSceneLoads() const { return survives_; }
     bool isStaged() const { return staged_; }
@@ -88,6 +95,7 @@ private:
     bool created_ = false;
     bool creating_ = false; // its components' creation hooks (or its children's) are running
     std::uint64_t sequence_ = 0;
+    std::uint32_t declaredHooks_ = 0;
     // Places in the world's creation-order lists: the roots (or the staged roots), the
     // objects by tag and by name.
     std::uint32_t rootSlot_ = CreationOrderList::kNotListed;
@@ -106,6 +114,26 @@ T& GameObject::addComponent(Args&&... args) {
     T& ref = *component;
     attach(std::move(component), componentClassOf<T>());
     return ref;
+}
+
+template <class KeepGoing, class Call>
+void GameObject::forEachWithHook(std::uint32_t hook, KeepGoing keepGoing, Call call) const {
+    if (!(declaredHooks_ & hook)) {
+        return;
+    }
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+        if (!keepGoing()) {
+            return;
+        }
+        Component* c = components_[i].get();
+        if (c->isBehaviour()) {
+            auto* b = static_cast<Behaviour*>(c);
+            if ((b->hooks() & hook) && b->isActiveAndEnabled()) {
+                call(*b);
+            }
+        }
+    }
 }
 
 template <class T>

@@ -9,6 +9,9 @@
 namespace rc {
 
 void Transform::markChanged() {
+    if (!changed_ && watchers_ > 0) {
+        owner_.world().noteChanged(owner_);
+    }
     changed_ = true;
     worldStale_ = true;
     if (TagGrid* grid = owner_.grid_) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,13 @@ public:
 
     bool hasChanged() const { return changed_; }
     void clearChanged() { changed_ = false; }
+    // A system that follows changes (the physics, for the colliders on this object) watches
+    // the transform: while watched, a change after the changed flag was cleared puts the
+    // object on the world's list of changed objects (World::takeChangedObjects), so the system
+    // visits what changed instead of every transform it watches. Counted: one per watcher.
+    void watch() { ++watchers_; }
+    void unwatch() { --watchers_; }
+    bool watched() const { return watchers_ > 0; }
 
 private:
     friend class World;
@@ -95,6 +103,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     bool changed_ = true;
+    std::uint16_t watchers_ = 0;
     // A stale transform's descendants are all stale too: refreshing one refreshes its
     // ancestors first.
     mutable bool worldStale_ = true;

@@ -466,6 +466,9 @@ void World::onParentChanged(GameObject& o) {
     } else if (!p && !listed) {
         roots_.add(o); // sorted into creation order when the roots are next read
     }
+    for (auto& s : systems_) {
+        s->onReparented(o);
+    }
     bool shouldBeActive = o.activeSelf_ && (!p || p->owner_.activeInHierarchy_);
     if (shouldBeActive && !o.activeInHierarchy_) {
         activateTree(o);

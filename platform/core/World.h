@@ -32,6 +32,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rc {
@@ -63,6 +64,8 @@ public:
     virtual void onFrameEnd() {}
     // After a scene's objects were created.
     virtual void onSceneLoaded() {}
+    // A live object got another parent (or none): its subtree's ancestors changed.
+    virtual void onReparented(GameObject& /*object*/) {}
 };
 
 // Builds a scene's objects, staged, into roots; false with a reason when the scene is bad.
@@ -202,6 +205,10 @@ public:
     void setBehaviourEnabled(Behaviour& behaviour, bool enabled);
     void onAttached(GameObject& object, Component& component);
     void onTagChanged(GameObject& object, const std::string& oldTag);
+    // Objects with a watched transform (see Transform::watch) whose transform or layer
+    // changed since the list was last taken; a destroyed one reads empty.
+    void noteChanged(GameObject& object) { changedObjects_.emplace_back(&object); }
+    std::vector<Ref<GameObject>> takeChangedObjects() { return std::exchange(changedObjects_, {}); }
     void onNameChanged(GameObject& object, const std::string& oldName);
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t delayedCallCount() const { return delayed_.size(); }
@@ -319,6 +326,7 @@ private:
     std::vector<std::unique_ptr<DelayedCall>> delayed_;
     std::uint64_t nextCallSequence_ = 1;
 
+    std::vector<Ref<GameObject>> changedObjects_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -160,7 +160,7 @@ bool Stager::stage(const CompiledFile& file, Transform* parent, Scope& scope) {
             const CompiledComponent& cc = co.components[k];
             Component& c = cc.type->create(o);
             if (cc.enabled) {
-                if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+                if (auto* b = componentCast<Behaviour>(&c)) {
                     b->setEnabled(*cc.enabled);
                 }
             }

@@ -104,4 +104,19 @@ void InputSystem::onFrameEnd() {
     endFrame(pointer_);
 }
 
+void InputSystem::answerCapture(Device device, const std::string& name) {
+    if (capturing()) {
+        capture_->answer = device == capture_->device ? name : std::string();
+    }
+}
+
+std::optional<std::string> InputSystem::takeCaptured() {
+    if (!capture_ || !capture_->answer) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(capture_->answer);
+    capture_.reset();
+    return answer;
+}
+
 } // namespace rc

@@ -12,9 +12,11 @@
 // never pressed.
 
 #include "platform/core/World.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Vec2.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,21 @@ public:
     void setPointerMoved(Vec2 position) { pointerPosition_ = position; }
     void setPointerReleased(Vec2 position);
 
+    // ---- binding (a settings screen asks, the window answers) ----
+    // Asks for the next key (or gamepad button) pressed: the window reports its name instead of
+    // acting on it. Asking again replaces the question.
+    void captureNext(Device device) { capture_ = Capture{device, std::nullopt}; }
+    void cancelCapture() { capture_.reset(); }
+    // The device asked for, while no answer has come.
+    std::optional<Device> capturing() const {
+        return capture_ && !capture_->answer ? std::optional<Device>(capture_->device)
+                                             : std::nullopt;
+    }
+    // The window: the name of what was pressed. Something of the other device cancels.
+    void answerCapture(Device device, const std::string& name);
+    // The answer, once: its name, or "" for a cancelled question; nothing while none came.
+    std::optional<std::string> takeCaptured();
+
     void onFrameEnd() override;
 
 private:
@@ -92,6 +109,11 @@ private:
     ButtonState pointer_;
     Vec2 pointerPosition_;
     bool pointerOverUi_ = false;
+    struct Capture {
+        Device device;
+        std::optional<std::string> answer;
+    };
+    std::optional<Capture> capture_;
 };
 
 } // namespace rc

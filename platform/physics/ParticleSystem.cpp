@@ -127,15 +127,12 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         if (!target || !target->activeInHierarchy()) {
             continue;
         }
-        const std::size_t count = target->components().size();
-        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
-            if (!self || !isActiveAndEnabled()) {
-                return;
-            }
-            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
-            if (b && (b->hooks() & HookParticleHit) && b->isActiveAndEnabled()) {
-                b->onParticleHit(gameObject());
-            }
+        bool stepping = true; // a hook may deactivate this system or end the target
+        target->forEachWithHook(
+            HookParticleHit, [&] { return stepping = self && isActiveAndEnabled(); },
+            [&](Behaviour& b) { b.onParticleHit(gameObject()); });
+        if (!stepping) {
+            return;
         }
     }
 }

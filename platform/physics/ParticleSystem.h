@@ -89,6 +89,8 @@ public:
     static void registerType(Registry& registry);
 
 private:
+    friend class PhysicsWorld;
+    static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
     void emitOne(Vec3 from);
 
     std::vector<Particle> particles_;
@@ -102,11 +104,7 @@ private:
     bool hasLastPosition_ = false;
     Random random_;
     PhysicsWorld* physics_ = nullptr;
-    // The physics world's bookkeeping: whether it steps this system, and which of its entries
-    // for the system is current.
-    friend class PhysicsWorld;
-    bool listed_ = false;
-    std::uint32_t listTicket_ = 0;
+    std::uint32_t physicsSlot_ = kNotListed; // where it stands in its PhysicsWorld's list
 };
 
 } // namespace rc

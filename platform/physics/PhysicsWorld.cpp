@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace rc {
 
@@ -63,6 +65,9 @@ struct ColliderState : ObjectInfo {
     ShapeKind kind = ShapeKind::Box;
     std::uint32_t seq = 0;
     std::size_t index = 0; // in Impl::colliders
+    // Places in Impl::dirty and Impl::moving, -1 while not on them.
+    std::int32_t dirtySlot = -1;
+    std::int32_t movingSlot = -1;
 
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
@@ -94,6 +99,7 @@ struct BodyState : ObjectInfo {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     std::vector<ColliderState*> parts;
+    std::vector<ColliderState*> attachedColliders; // every collider whose body this is
     bool inWorld = false;
     bool partsDirty = true;
     bool kinematic = false;
@@ -126,6 +132,95 @@ struct OverlapFilter : btOverlapFilterCallback {
 
 enum class EventType : std::uint8_t { Enter, Stay, Exit, Collision };
 
+// Bullet's hashed pair cache, keeping each proxy's partners as well, so that a shape leaving
+// the broadphase drops its own pairs instead of every pair being looked at (Bullet searches
+// the whole list twice per shape removed). The pairs go in the order Bullet's search takes
+// them, so the pair list ends as it would have, and with it the order of the narrow phase.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() > before) {
+            partners_[a].push_back(b);
+            partners_[b].push_back(a);
+        }
+        return pair;
+    }
+
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b,
+                                btDispatcher* dispatcher) override {
+        const int before = getNumOverlappingPairs();
+        void* data = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+        if (getNumOverlappingPairs() < before) {
+            forget(a, b);
+            forget(b, a);
+        }
+        return data;
+    }
+
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        for (const int at : placesOf(proxy)) {
+            cleanOverlappingPair(getOverlappingPairArray()[at], dispatcher);
+        }
+    }
+
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                               btDispatcher* dispatcher) override {
+        // Bullet walks the list from the front and fills each removed pair's place with the
+        // last pair, looking at that place again. Taking this proxy's pairs lowest place
+        // first, a pair of its moved into a freed place next, removes them in that order.
+        std::set<int> places;
+        for (const int at : placesOf(proxy)) {
+            places.insert(at);
+        }
+        for (btBroadphaseProxy* other : partners_[proxy]) {
+            forget(other, proxy);
+        }
+        partners_.erase(proxy);
+        btBroadphasePairArray& pairs = getOverlappingPairArray();
+        while (!places.empty()) {
+            const int at = *places.begin();
+            places.erase(places.begin());
+            const int last = pairs.size() - 1;
+            btHashedOverlappingPairCache::removeOverlappingPair(pairs[at].m_pProxy0,
+                                                                pairs[at].m_pProxy1, dispatcher);
+            if (last != at && places.erase(last) > 0) {
+                places.insert(at);
+            }
+        }
+    }
+
+private:
+    // Where the proxy's pairs are in the pair list, lowest first.
+    std::vector<int> placesOf(btBroadphaseProxy* proxy) {
+        std::vector<int> places;
+        auto it = partners_.find(proxy);
+        if (it != partners_.end()) {
+            const btBroadphasePair* first = &getOverlappingPairArray()[0];
+            for (btBroadphaseProxy* other : it->second) {
+                const btBroadphasePair* pair = findPair(proxy, other);
+                RC_ASSERT(pair, "every pair a proxy's partners name is in the pair list");
+                places.push_back(static_cast<int>(pair - first));
+            }
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+
+    void forget(btBroadphaseProxy* of, btBroadphaseProxy* partner) {
+        auto it = partners_.find(of);
+        if (it != partners_.end()) {
+            std::erase(it->second, partner);
+            if (it->second.empty()) {
+                partners_.erase(it);
+            }
+        }
+    }
+
+    std::unordered_map<btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 // The collider a contact or a cast met on a Bullet object: a standalone collider itself, or
 // the part of a body at childIndex (its only part when the body's shape is no compound).
 ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
@@ -153,20 +248,22 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
-    // The systems to step, in the order they joined. Leaving only marks the system; its entry
-    // goes at the next step, so that joining and leaving cost the same however many there are.
-    struct ListedSystem {
-        Ref<ParticleSystem> system;
-        std::uint32_t ticket; // the system's ticket when it joined: an older one has left
-    };
-    std::vector<ListedSystem> particleSystems;
+    // The colliders the next sync looks at: new ones, moved ones, ones whose body came or went.
+    std::vector<ColliderState*> dirty;
+    // Standalone shapes whose estimated velocity is not zero, or that moved since the last
+    // step: the next step measures them again.
+    std::vector<ColliderState*> moving;
+    // In the order they joined; null where one left (compacted once half are gone).
+    std::vector<ParticleSystem*> particleSystems;
+    std::size_t particleHoles = 0;
     std::uint32_t nextSeq = 1;
     bool membershipChanged = true; // something joined or left since the last sync
 
@@ -211,6 +308,24 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+// A list of colliders where each knows its place (slot), so joining and leaving cost the same
+// however long the list is; the order is not kept.
+void enlist(std::vector<ColliderState*>& list, std::int32_t ColliderState::*slot, ColliderState& s) {
+    if (s.*slot < 0) {
+        s.*slot = static_cast<std::int32_t>(list.size());
+        list.push_back(&s);
+    }
+}
+void delist(std::vector<ColliderState*>& list, std::int32_t ColliderState::*slot, ColliderState& s) {
+    if (s.*slot >= 0) {
+        ColliderState* last = list.back();
+        list[static_cast<std::size_t>(s.*slot)] = last;
+        last->*slot = s.*slot;
+        list.pop_back();
+        s.*slot = -1;
+    }
+}
 
 std::uint64_t pairKey(const ColliderState& a, const ColliderState& b) {
     std::uint32_t lo = std::min(a.seq, b.seq), hi = std::max(a.seq, b.seq);
@@ -271,18 +386,8 @@ void deliver(GameObject& object, Rigidbody* attached, std::uint32_t hookBit, Ali
         targets[1] = nullptr;
     }
     for (GameObject* target : targets) {
-        if (!target) {
-            continue;
-        }
-        const std::size_t count = target->components().size();
-        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
-            if (!alive()) {
-                return;
-            }
-            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
-            if (b && (b->hooks() & hookBit) && b->isActiveAndEnabled()) {
-                call(*b);
-            }
+        if (target) {
+            target->forEachWithHook(hookBit, alive, call);
         }
     }
 }
@@ -307,14 +412,14 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
             continue;
         }
         for (const auto& c : o->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && c->isCreated()) {
+            if (auto* rb = componentCast<Rigidbody>(c.get()); rb && c->isCreated()) {
                 rb->physics_ = this;
                 addBody(*rb);
-            } else if (auto* col = dynamic_cast<Collider*>(c.get());
+            } else if (auto* col = componentCast<Collider>(c.get());
                        col && col->isActiveAndEnabled()) {
                 col->physics_ = this;
                 addCollider(*col);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+            } else if (auto* ps = componentCast<ParticleSystem>(c.get());
                        ps && ps->isActiveAndEnabled()) {
                 addParticleSystem(*ps);
             }
@@ -327,6 +432,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& s : impl_->colliders) {
+        s->collider->gameObject().transform().unwatch();
         if (s->objectInWorld) {
             impl_->dynamics.removeCollisionObject(s->object.get());
         }
@@ -393,17 +499,30 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 // ---------------------------------------------------------------- membership
 
+void PhysicsWorld::setAttached(ColliderState& s, Rigidbody* rb) {
+    if (s.attached == rb) {
+        return;
+    }
+    if (s.attached) {
+        std::erase(s.attached->state_->attachedColliders, &s);
+    }
+    s.attached = rb;
+    if (rb) {
+        rb->state_->attachedColliders.push_back(&s);
+    }
+}
+
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.state_) {
         return;
     }
     auto s = std::make_unique<ColliderState>();
     s->collider = &collider;
-    if (dynamic_cast<SphereCollider*>(&collider)) {
+    if (componentCast<SphereCollider>(&collider)) {
         s->kind = ShapeKind::Sphere;
-    } else if (dynamic_cast<CapsuleCollider*>(&collider)) {
+    } else if (componentCast<CapsuleCollider>(&collider)) {
         s->kind = ShapeKind::Capsule;
-    } else if (dynamic_cast<MeshCollider*>(&collider)) {
+    } else if (componentCast<MeshCollider>(&collider)) {
         s->kind = ShapeKind::Mesh;
     } else {
         s->kind = ShapeKind::Box;
@@ -412,6 +531,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     impl_->membershipChanged = true;
     s->index = impl_->colliders.size();
     collider.state_ = s.get();
+    collider.gameObject().transform().watch();
+    enlist(impl_->dirty, &ColliderState::dirtySlot, *s);
     impl_->colliders.push_back(std::move(s));
 }
 
@@ -422,6 +543,10 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     }
     Impl& im = *impl_;
     im.membershipChanged = true;
+    collider.gameObject().transform().unwatch();
+    delist(im.dirty, &ColliderState::dirtySlot, *s);
+    delist(im.moving, &ColliderState::movingSlot, *s);
+    setAttached(*s, nullptr);
     if (s->objectInWorld) {
         im.dynamics.removeCollisionObject(s->object.get());
         s->objectInWorld = false;
@@ -501,14 +626,22 @@ void PhysicsWorld::addBody(Rigidbody& body) {
     body.settingsDirty_ = true;
     impl_->membershipChanged = true;
     impl_->bodies.push_back(std::move(b));
-    // The colliders below it may belong to it now.
-    std::vector<GameObject*> stack{&body.gameObject()};
+    resolveBelow(body.gameObject()); // the colliders below it may belong to it now
+}
+
+void PhysicsWorld::onReparented(GameObject& object) {
+    resolveBelow(object);
+}
+
+void PhysicsWorld::resolveBelow(GameObject& top) {
+    std::vector<GameObject*> stack{&top};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (const auto& c : o->components()) {
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->state_) {
+            if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
                 col->state_->resolve = true;
+                enlist(impl_->dirty, &ColliderState::dirtySlot, *col->state_);
             }
         }
         for (Transform* child : o->transform().children()) {
@@ -527,24 +660,18 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
     if (b->inWorld) {
         im.dynamics.removeRigidBody(b->body.get());
     }
-    for (auto& s : im.colliders) {
-        if (s->owner == &body) {
-            s->owner = nullptr;
-        }
-    }
     // Its colliders become standalone shapes; they are rebuilt at the next sync.
-    for (ColliderState* part : b->parts) {
-        part->body = nullptr;
-        part->attached = nullptr;
-        part->shape.reset();
-        part->key = {};
-    }
-    for (auto& s : im.colliders) {
-        if (s->attached == &body) {
-            s->attached = nullptr;
-            s->key = {};
+    for (ColliderState* s : b->attachedColliders) {
+        s->owner = nullptr;
+        s->attached = nullptr;
+        s->key = {};
+        if (s->body == b) {
+            s->body = nullptr;
+            s->shape.reset();
+        } else {
             s->resolve = true; // a body further up may take it
         }
+        enlist(im.dirty, &ColliderState::dirtySlot, *s);
     }
     std::size_t index = b->index;
     auto& list = im.bodies;
@@ -557,16 +684,27 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::addParticleSystem(ParticleSystem& system) {
-    if (system.listed_) {
+    if (system.physicsSlot_ != ParticleSystem::kNotListed) {
         return;
     }
-    system.listed_ = true;
-    impl_->particleSystems.push_back({Ref<ParticleSystem>(&system), ++system.listTicket_});
+    system.physicsSlot_ = static_cast<std::uint32_t>(impl_->particleSystems.size());
+    impl_->particleSystems.push_back(&system);
 }
 
 void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
-    system.listed_ = false;
-    ++system.listTicket_;
+    if (system.physicsSlot_ == ParticleSystem::kNotListed) {
+        return;
+    }
+    auto& list = impl_->particleSystems;
+    list[system.physicsSlot_] = nullptr;
+    system.physicsSlot_ = ParticleSystem::kNotListed;
+    if (++impl_->particleHoles * 2 > list.size()) {
+        std::erase(list, nullptr);
+        impl_->particleHoles = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->physicsSlot_ = static_cast<std::uint32_t>(i);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- building
@@ -878,17 +1016,17 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         }
     }
 
-    // (5) particles move against the world as it now stands and report their hits. A hit's
-    // hook may start or stop systems: those that join step from the next step on.
-    auto current = [](const Impl::ListedSystem& e) {
-        const ParticleSystem* ps = e.system.get();
-        return ps && ps->listed_ && ps->listTicket_ == e.ticket;
-    };
-    std::erase_if(im.particleSystems, [&](const Impl::ListedSystem& e) { return !current(e); });
-    const std::size_t listed = im.particleSystems.size();
-    for (std::size_t n = 0; n < listed; ++n) {
-        const Impl::ListedSystem e = im.particleSystems[n]; // a hook may grow the list
-        if (ParticleSystem* ps = e.system.get(); current(e) && ps->isActiveAndEnabled()) {
+    // (5) particles move against the world as it now stands and report their hits.
+    // Those that joined during this pass wait for the next step.
+    std::vector<Ref<ParticleSystem>> systems;
+    systems.reserve(im.particleSystems.size());
+    for (ParticleSystem* ps : im.particleSystems) {
+        if (ps) {
+            systems.emplace_back(ps);
+        }
+    }
+    for (const auto& r : systems) {
+        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
             ps->step(*this, dt);
         }
     }
@@ -900,8 +1038,50 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 void PhysicsWorld::sync(float dt, bool forStep) {
     Impl& im = *impl_;
     im.membershipChanged = false;
-    // Read every changed flag first: several colliders may share one transform.
+    // What to look at: the colliders that joined, whose body came or went (or whose object got
+    // another parent), whose object moved or changed layer, that follow a body the last step
+    // moved, that moved since the last step (for their velocity), or whose configured fields
+    // code changed (the one thing read of every collider). All in list order, as a visit of
+    // every collider would meet them.
+    for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
+        if (GameObject* o = ref.get()) {
+            for (const auto& c : o->components()) {
+                if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
+                    enlist(im.dirty, &ColliderState::dirtySlot, *col->state_);
+                }
+            }
+        }
+    }
+    for (auto& bp : im.bodies) {
+        if (bp->wroteBack) {
+            for (ColliderState* s : bp->attachedColliders) {
+                if (s->object) {
+                    enlist(im.dirty, &ColliderState::dirtySlot, *s);
+                }
+            }
+        }
+    }
+    if (forStep) {
+        for (ColliderState* s : im.moving) {
+            enlist(im.dirty, &ColliderState::dirtySlot, *s);
+        }
+    }
     for (auto& sp : im.colliders) {
+        ColliderState& s = *sp;
+        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
+            enlist(im.dirty, &ColliderState::dirtySlot, s);
+        }
+    }
+    std::vector<ColliderState*> dirty;
+    dirty.swap(im.dirty);
+    for (ColliderState* s : dirty) {
+        s->dirtySlot = -1;
+    }
+    std::sort(dirty.begin(), dirty.end(),
+              [](const ColliderState* x, const ColliderState* y) { return x->index < y->index; });
+
+    // Read every changed flag first: several colliders may share one transform.
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         s.changed = s.collider->gameObject().transform().hasChanged();
         s.clearFlag = s.changed;
@@ -911,14 +1091,14 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
 
     // Shapes and roles.
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         Collider& c = *s.collider;
         const Transform& t = c.gameObject().transform();
-        if (s.fresh || s.changed || s.resolve) {
+        if (s.fresh || s.resolve) {
             s.resolve = false;
             Rigidbody* rb = c.attachedRigidbody();
-            s.attached = rb && rb->state_ ? rb : nullptr;
+            setAttached(s, rb && rb->state_ ? rb : nullptr);
             s.owner = s.attached;
         }
         if (s.fresh || s.changed) {
@@ -1133,9 +1313,10 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
 
     // Standalone shapes that move: kinematic objects following their transforms.
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         ColliderState& s = *sp;
         if (!s.object) {
+            delist(im.moving, &ColliderState::movingSlot, s); // a part of its body now
             continue;
         }
         if (s.changed || (s.attached && s.attached->state_ && s.attached->state_->wroteBack)) {
@@ -1157,9 +1338,16 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             s.velocity = s.isStatic ? Vec3::zero() : (position - s.lastPosition) / dt;
             s.lastPosition = position;
         }
+        // Measured again at the next step until it stands still: one not visited keeps
+        // its position, so its velocity would read zero.
+        if (s.velocity == Vec3::zero() && forStep) {
+            delist(im.moving, &ColliderState::movingSlot, s);
+        } else {
+            enlist(im.moving, &ColliderState::movingSlot, s);
+        }
     }
 
-    for (auto& sp : im.colliders) {
+    for (ColliderState* sp : dirty) {
         if (sp->clearFlag) {
             sp->collider->gameObject().transform().clearChanged();
         }

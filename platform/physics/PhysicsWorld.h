@@ -27,6 +27,7 @@ namespace rc {
 class Collider;
 class Rigidbody;
 class ParticleSystem;
+struct ColliderState;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -96,6 +97,8 @@ public:
 
     // One physics step; called by the world after the behaviours' onPhysicsStep.
     void onPhysicsStep(float dt) override;
+    // The colliders below a reparented object look for their body again.
+    void onReparented(GameObject& object) override;
 
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
@@ -111,6 +114,9 @@ public:
 private:
     friend class ParticleSystem;
     struct Impl;
+    static void setAttached(ColliderState& collider, Rigidbody* body);
+    // Marks the colliders on the object and below it to find their body again.
+    void resolveBelow(GameObject& top);
     // See onPhysicsStep; forStep also hands velocities and forces to Bullet.
     void sync(float dt, bool forStep);
     // A cast against the simulation as it stands, skipping the shapes of ignoreObject and of

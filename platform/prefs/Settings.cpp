@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/ReadFile.h"
+#include "platform/files/WriteFile.h"
 
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -29,30 +30,79 @@ std::pair<std::size_t, std::size_t> lineAndColumn(const std::string& text, std::
 }
 
 // Why a value cannot be a setting; empty when it can (it is then in out).
-std::string valueText(const Json& value, std::string& out) {
+template <class Value> std::string toValue(const Json& value, Value& out) {
+    using Kind = typename Value::Kind;
     switch (value.type()) {
     case Json::value_t::string:
-        out = value.get<std::string>();
+        out = {Kind::Text, value.get<std::string>(), {}};
         return {};
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
+        out = {Kind::Number, value.dump(), {}};
+        return {};
     case Json::value_t::boolean:
-        out = value.dump();
+        out = {Kind::Bool, value.dump(), {}};
         return {};
     case Json::value_t::null:
-        out.clear();
+        out = {Kind::Null, {}, {}};
         return {};
     default:
-        return "is a list; settings are strings, numbers or booleans";
+        break;
     }
+    out = {Kind::Texts, {}, {}};
+    for (const Json& item : value) {
+        if (!item.is_string()) {
+            return "is a list of other things than texts; settings are texts, numbers, booleans "
+                   "or lists of texts";
+        }
+        out.texts.push_back(item.get<std::string>());
+    }
+    return {};
+}
+
+template <class Value> Json toJson(const Value& value) {
+    using Kind = typename Value::Kind;
+    switch (value.kind) {
+    case Kind::Text:
+        return value.text;
+    case Kind::Number:
+    case Kind::Bool:
+        return Json::parse(value.text);
+    case Kind::Null:
+        return nullptr;
+    case Kind::Texts:
+        return value.texts;
+    }
+    return nullptr;
+}
+
+// Dotted keys back into nested objects ("a.b" under "a"); a key whose path meets a value keeps
+// its dots where it is.
+template <class Values> Json nested(const Values& values) {
+    Json root = Json::object();
+    for (const auto& [key, value] : values) {
+        Json* at = &root;
+        std::string rest = key;
+        for (std::size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
+            Json& next = (*at)[rest.substr(0, dot)];
+            if (!next.is_null() && !next.is_object()) {
+                break;
+            }
+            at = &next;
+            rest = rest.substr(dot + 1);
+        }
+        (*at)[rest] = toJson(value);
+    }
+    return root;
 }
 
 // Settings are a few levels deep at most; a deeper object is a broken file, and refusing it
 // keeps the recursion (and the dotted keys it builds) small whatever the file holds.
 constexpr int kMaxDepth = 32;
 
-void flatten(const Json& object, const std::string& prefix, std::map<std::string, std::string>& out,
+template <class Values>
+void flatten(const Json& object, const std::string& prefix, Values& out,
              std::vector<std::string>& problems, int depth = 1) {
     for (const auto& [name, value] : object.items()) {
         std::string key = prefix.empty() ? name : prefix + "." + name;
@@ -65,10 +115,10 @@ void flatten(const Json& object, const std::string& prefix, std::map<std::string
             flatten(value, key, out, problems, depth + 1);
             continue;
         }
-        std::string text;
-        std::string problem = valueText(value, text);
+        typename Values::mapped_type setting;
+        std::string problem = toValue(value, setting);
         if (problem.empty()) {
-            out[key] = std::move(text);
+            out[key] = std::move(setting);
         } else {
             problems.push_back("\"" + key + "\" " + problem);
         }
@@ -78,26 +128,27 @@ void flatten(const Json& object, const std::string& prefix, std::map<std::string
 } // namespace
 
 Settings::Settings(const std::filesystem::path& assetFile, const std::filesystem::path& userFile,
-                   Log& log)
-    : log_(log) {
-    loadFile(assetFile, true);
+                   Log& log, Changes changes)
+    : log_(log), userFile_(userFile), changes_(changes) {
+    loadFile(assetFile, true, assetValues_);
     if (!userFile.empty()) {
-        loadFile(userFile, false);
+        userFileUnreadable_ = !loadFile(userFile, false, userValues_);
     }
 }
 
-void Settings::loadFile(const std::filesystem::path& file, bool required) {
+// False when the file is there but could not be read as a whole.
+bool Settings::loadFile(const std::filesystem::path& file, bool required, Values& into) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         if (required) {
             log_.error("settings: " + file.string() + " not found");
         }
-        return;
+        return true;
     }
     std::string text;
     if (std::string problem = readWholeFile(file, kMaxFileBytes, text); !problem.empty()) {
         log_.error("settings: " + file.string() + " " + problem + "; its settings are ignored");
-        return;
+        return false;
     }
 
     Json root;
@@ -113,7 +164,7 @@ void Settings::loadFile(const std::filesystem::path& file, bool required) {
         log_.error("settings: " + file.string() + ":" + std::to_string(line) + ":" +
                    std::to_string(column) + ": malformed JSON (" + reason +
                    "); its settings are ignored");
-        return;
+        return false;
     } catch (const Json::exception& e) {
         // Not a syntax error but a value JSON cannot hold here (a number such as 1e400).
         std::string reason = e.what();
@@ -122,36 +173,130 @@ void Settings::loadFile(const std::filesystem::path& file, bool required) {
         }
         log_.error("settings: " + file.string() + ": unreadable JSON (" + reason +
                    "); its settings are ignored");
-        return;
+        return false;
     }
     if (!root.is_object()) {
         log_.error("settings: " + file.string() +
                    ":1:1: expected an object of settings; its settings are ignored");
-        return;
+        return false;
     }
     // A bad value drops only its own key; the rest of the file still applies.
-    std::map<std::string, std::string> found;
     std::vector<std::string> problems;
-    flatten(root, "", found, problems);
+    flatten(root, "", into, problems);
     for (const std::string& problem : problems) {
         log_.error("settings: " + file.string() + ": " + problem + "; ignored");
     }
-    for (auto& [key, value] : found) {
-        values_[key] = std::move(value);
+    return true;
+}
+
+const Settings::Value* Settings::find(const std::string& key) const {
+    for (const Values* layer : {&userValues_, &assetValues_}) {
+        if (auto it = layer->find(key); it != layer->end()) {
+            return &it->second;
+        }
     }
+    return nullptr;
 }
 
 std::string Settings::get(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? std::string() : it->second;
+    const Value* v = find(key);
+    return v ? v->text : std::string();
+}
+
+std::optional<double> Settings::getNumber(const std::string& key) const {
+    const Value* v = find(key);
+    if (!v || v->kind != Value::Kind::Number) {
+        return std::nullopt;
+    }
+    return Json::parse(v->text).get<double>();
+}
+
+std::optional<std::vector<std::string>> Settings::getTexts(const std::string& key) const {
+    const Value* v = find(key);
+    if (v && v->kind == Value::Kind::Texts) {
+        return v->texts;
+    }
+    if (v && v->kind == Value::Kind::Text) {
+        return std::vector<std::string>{v->text};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Settings::keysUnder(const std::string& prefix) const {
+    std::set<std::string> keys;
+    for (const Values* layer : {&userValues_, &assetValues_}) {
+        for (auto it = layer->lower_bound(prefix + "."); it != layer->end() &&
+                                                         it->first.starts_with(prefix + ".");
+             ++it) {
+            keys.insert(it->first);
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
+std::string Settings::setNumber(const std::string& key, double value) {
+    const Value v{Value::Kind::Number, Json(value).dump(), {}};
+    return change(key, &v);
+}
+
+std::string Settings::setBool(const std::string& key, bool value) {
+    const Value v{Value::Kind::Bool, value ? "true" : "false", {}};
+    return change(key, &v);
+}
+
+std::string Settings::setTexts(const std::string& key, const std::vector<std::string>& texts) {
+    const Value v{Value::Kind::Texts, {}, texts};
+    return change(key, &v);
+}
+
+std::string Settings::reset(const std::string& prefix) {
+    for (const std::string& key : keysUnder(prefix)) {
+        userValues_.erase(key);
+    }
+    return change(prefix, nullptr);
+}
+
+std::string Settings::change(const std::string& key, const Value* value) {
+    if (value) {
+        userValues_[key] = *value;
+    } else {
+        userValues_.erase(key);
+    }
+    ++revision_;
+    return save();
+}
+
+std::string Settings::save() {
+    if (changes_ == Changes::KeptInMemory || userFile_.empty()) {
+        return "";
+    }
+    std::string problem;
+    if (userFileUnreadable_) {
+        problem = "it could not be read when the game started, and is left as it is";
+    } else {
+        // The player's own file, wherever a link of theirs leads.
+        std::error_code ec;
+        std::filesystem::path file = userFile_;
+        if (std::filesystem::is_symlink(file, ec)) {
+            file = std::filesystem::canonical(file, ec);
+        }
+        std::filesystem::create_directories(file.parent_path(), ec);
+        problem = replaceFile(file, nested(userValues_).dump(2) + "\n");
+    }
+    if (!problem.empty()) {
+        problem = "settings: not saved to " + userFile_.string() + ": " + problem +
+                  "; the change holds until the game ends";
+        log_.error(problem);
+    }
+    return problem;
 }
 
 int Settings::getInt(const std::string& key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || it->second.empty()) {
+    const Value* v = find(key);
+    if (!v || v->text.empty()) {
         return defaultValue;
     }
-    const std::string& text = it->second;
+    const std::string& text = v->text;
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size()) {

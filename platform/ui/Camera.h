@@ -28,6 +28,10 @@ public:
     // without one).
     Ray screenPointToRay(Vec2 screenPx, Vec2 screenSize) const;
     Ray screenPointToRay(Vec2 screenPx) const;
+    // The other way: where a world point shows on the screen (pixels, top-left origin, +y
+    // down) and, as z, how far ahead of the camera it lies along the view (negative behind).
+    // The point is on screen when z is at least the near plane and x, y lie within the size.
+    Vec3 worldToScreenPoint(Vec3 point, Vec2 screenSize) const;
 };
 
 } // namespace rc

@@ -2,9 +2,13 @@
 
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/UISystem.h"
 
@@ -167,6 +171,39 @@ TEST_F(Pilot, RetriesALostLevelOnceThenGoesHomeAndReportsEachMission) {
     EXPECT_THAT(text, HasSubstr("lost at "));
     EXPECT_THAT(text, HasSubstr("won at "));
     EXPECT_THAT(text, HasSubstr(" MiB, peak "));
+}
+
+// The pilot knows of an enemy only when the screen shows it: the nearest, behind the camera,
+// and the next, hidden behind a building, draw it nowhere; it walks at the one in view, though
+// it is the farthest.
+TEST_F(Pilot, WalksAtTheEnemyInViewNotAtThoseHiddenFromIt) {
+    world.addSystem<PhysicsWorld>(world);
+    world.setBuildList(
+        {{"MainScene", [](World&, std::vector<GameObject*>&, std::string&) { return true; }}});
+    ASSERT_TRUE(world.loadSceneNow("MainScene"));
+    world.createObject("Robot").setTag("Player");
+    GameObject& view = world.createObject("Camera");
+    view.setTag("MainCamera");
+    view.transform().setPosition({0, 2, -5});
+    view.addComponent<Camera>();
+    GameObject& stick = world.createObject("MoveStick");
+    stick.setTag("JoyStick1");
+    Joystick& move = stick.addComponent<Joystick>();
+    GameObject& building = world.createObject("Building");
+    building.transform().setPosition({0, 2, 10});
+    building.addComponent<BoxCollider>().size = {8, 4, 1};
+    for (const Vec3 at : {Vec3{0, 1, -15}, Vec3{0, 1, 20}, Vec3{20, 1, 25}}) {
+        GameObject& enemy = world.createObject("Enemy");
+        enemy.setTag("Enemy");
+        enemy.transform().setPosition(at);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        pilot.beforeFrame();
+        world.advance(1.0 / 60);
+    }
+    // Towards (20, 25) from the robot: to the right and ahead.
+    EXPECT_NEAR(move.horizontal(), 0.62f, 0.05f);
+    EXPECT_NEAR(move.vertical(), 0.78f, 0.05f);
 }
 
 } // namespace

@@ -198,10 +198,11 @@ std::pair<int, int> pngSize(const std::string& path) {
 // A screenshot run plays its script in the window (offscreen) from a fresh game and writes the
 // last frame; a failed expectation still writes it but fails the run, like a headless script.
 TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string base = ::testing::TempDir() + "rc_cli_shot_" + std::to_string(getpid());
-    setenv("XDG_DATA_HOME", (base + "_data").c_str(), 1); // the player's saves, left alone
+    Environment folders(ownFolders(base)); // the player's saves stay where they are
+    Environment drivers({{"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"LSAN_OPTIONS", "detect_leaks=0"}});
     struct Case {
         const char* script;
         int code;
@@ -236,9 +237,6 @@ TEST(CommandLine, ScreenshotRunPlaysItsScriptInTheWindow) {
     EXPECT_FALSE(std::filesystem::exists(base + "_data"));
     std::filesystem::remove(base + ".script");
     std::filesystem::remove(base + ".png");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("XDG_DATA_HOME");
 }
 
 // The files of a folder whose names start with prefix, in name order.

@@ -68,14 +68,15 @@ protected:
         }
     }
 
-    void forEachObject(const std::function<void(const std::string& where, const rc::GameObject&)>& visit) const {
-        std::function<void(const std::string&, const rc::GameObject&)> walk = [&](const std::string& file,
-                                                                                 const rc::GameObject& o) {
-            visit(file + ": " + pathOf(o), o);
-            for (const rc::Transform* c : o.transform().children()) {
-                walk(file, c->gameObject());
-            }
-        };
+    void forEachObject(
+        const std::function<void(const std::string& where, const rc::GameObject&)>& visit) const {
+        std::function<void(const std::string&, const rc::GameObject&)> walk =
+            [&](const std::string& file, const rc::GameObject& o) {
+                visit(file + ": " + pathOf(o), o);
+                for (const rc::Transform* c : o.transform().children()) {
+                    walk(file, c->gameObject());
+                }
+            };
         for (const auto& [file, r] : roots) {
             walk(file, *r);
         }
@@ -91,7 +92,8 @@ protected:
 // holder's model lacks: each is listed and fails the test. Model files nothing names are listed.
 TEST_F(StagedContent, EveryModelNameResolvesToAFileWithTheClipsItsAnimationPlays) {
     std::vector<std::string> problems;
-    rc::ModelLibrary models(assetsRoot() / "models", [&](const std::string& p) { problems.push_back(p); });
+    rc::ModelLibrary models(assetsRoot() / "models",
+                            [&](const std::string& p) { problems.push_back(p); });
     const rc::ClipVocabulary& clips = models.clips();
     std::set<std::string> used;
     forEachObject([&](const std::string& where, const rc::GameObject& o) {
@@ -105,22 +107,27 @@ TEST_F(StagedContent, EveryModelNameResolvesToAFileWithTheClipsItsAnimationPlays
             if (const rc::Animator* a = o.getComponent<rc::Animator>()) {
                 for (const rc::AnimatorState& s : a->states) {
                     if (!clips.has(s.name)) {
-                        problems.push_back(where + ": state \"" + s.name + "\" is not in clips.json");
+                        problems.push_back(where + ": state \"" + s.name +
+                                           "\" is not in clips.json");
                         continue;
                     }
                     if (clips.loops(s.name) != s.loop) {
-                        problems.push_back(where + ": state \"" + s.name + "\" loops where clips.json does not, or not where it does");
+                        problems.push_back(
+                            where + ": state \"" + s.name +
+                            "\" loops where clips.json does not, or not where it does");
                     }
                     for (const std::string& clip : clips.clipsOf(s.name)) {
                         if (!model.findClip(clip)) {
-                            problems.push_back(where + ": model \"" + ref->model + "\" has no clip \"" + clip + "\"");
+                            problems.push_back(where + ": model \"" + ref->model +
+                                               "\" has no clip \"" + clip + "\"");
                         }
                     }
                 }
             }
             if (!ref->attachTo.empty()) {
                 const rc::ModelReference* holder = nullptr;
-                for (const rc::Transform* p = o.transform().parent(); p && !holder; p = p->parent()) {
+                for (const rc::Transform* p = o.transform().parent(); p && !holder;
+                     p = p->parent()) {
                     holder = p->gameObject().getComponent<rc::ModelReference>();
                 }
                 if (!holder || models.get(holder->model).findNode(ref->attachTo) < 0) {
@@ -133,11 +140,13 @@ TEST_F(StagedContent, EveryModelNameResolvesToAFileWithTheClipsItsAnimationPlays
         const rc::ModelData& model = models.get(name);
         for (const rc::ModelClip& c : model.clips) {
             if (!clips.has(c.name)) {
-                problems.push_back(models.fileOf(name).filename().string() + ": clip \"" + c.name + "\" is not in clips.json");
+                problems.push_back(models.fileOf(name).filename().string() + ": clip \"" + c.name +
+                                   "\" is not in clips.json");
             }
         }
         if (!used.count(name)) {
-            std::cout << "not named by the content: " << models.fileOf(name).filename().string() << "\n";
+            std::cout << "not named by the content: " << models.fileOf(name).filename().string()
+                      << "\n";
         }
     }
     EXPECT_GT(used.size(), 40u) << "the content names its models";

@@ -82,7 +82,6 @@ protected:
         config.vsync = false;
         config.pauseOnFocusLoss = false;
         config.audio = false;
-        config.settingsFile = "/nonexistent/settings.json";
         config.spriteDir = assetsDirectory() / "sprites";
         config.modelDir = assetsDirectory() / "models";
         std::string error;
@@ -225,8 +224,7 @@ TEST_F(WindowGame, HudAndLevelSelectionDrawTheirSprites) {
 }
 
 // The model of the first active object that has a component of type T.
-template <class T>
-ModelReference* modelOfActive(World& world) {
+template <class T> ModelReference* modelOfActive(World& world) {
     for (GameObject* root : world.roots()) {
         for (T* c : root->getComponentsInChildren<T>()) {
             return c->gameObject().template getComponent<ModelReference>();
@@ -242,7 +240,8 @@ ModelReference* robotModel(World& world) {
 
 // Back to the robot from whichever vehicle is in play.
 void backToRobot(World& world) {
-    for (const char* back : {"HUD/BikeCanvas/BikeControl/Robot_Btn", "HUD/JetCanvas/UFORobot_Btn"}) {
+    for (const char* back :
+         {"HUD/BikeCanvas/BikeControl/Robot_Btn", "HUD/JetCanvas/UFORobot_Btn"}) {
         if (GameObject* b = world.findPath(back); b && b->activeInHierarchy()) {
             world.system<UISystem>()->clickObject(*b);
         }
@@ -283,8 +282,10 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     };
     const Form forms[] = {
         {"robot", nullptr, [&] { return robotModel(world()); }, 0.25f},
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }, 0.3f},
-        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }, 0.3f},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn",
+         [&] { return modelOfActive<BikeController>(world()); }, 0.3f},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn",
+         [&] { return modelOfActive<FlightController>(world()); }, 0.3f},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
@@ -390,7 +391,8 @@ TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
     engine->prefs().setInt("Tutorial", 1);
     ASSERT_TRUE(world().loadSceneNow("MainScene"));
     play(0.3);
-    ASSERT_TRUE(world().system<UISystem>()->clickObject(*world().findPath("HUD/Instructions/Continue_Btn")));
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
     play(1.0);
     struct Form {
         const char* name;
@@ -398,8 +400,10 @@ TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
         std::function<ModelReference*()> model;
     };
     const Form forms[] = {
-        {"bike", "HUD/Mobile_Buttons/Bike_Btn", [&] { return modelOfActive<BikeController>(world()); }},
-        {"ufo", "HUD/Mobile_Buttons/UFO_Btn", [&] { return modelOfActive<FlightController>(world()); }},
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn",
+         [&] { return modelOfActive<BikeController>(world()); }},
+        {"ufo", "HUD/Mobile_Buttons/UFO_Btn",
+         [&] { return modelOfActive<FlightController>(world()); }},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.name);
@@ -414,7 +418,8 @@ TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
             m->setEnabled(false);
             Pixels hidden = still();
             m->setEnabled(true);
-            EXPECT_EQ(writePng(shown, ::testing::TempDir() + "fold_" + f.name + "_" + png + ".png"), "");
+            EXPECT_EQ(writePng(shown, ::testing::TempDir() + "fold_" + f.name + "_" + png + ".png"),
+                      "");
             return coverage(shown, hidden);
         };
         std::vector<bool> standing = covered(robot, "0_standing");
@@ -426,7 +431,9 @@ TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
         ASSERT_TRUE(vehicle);
         std::vector<bool> done = covered(vehicle, "2_vehicle");
 
-        const auto count = [](const std::vector<bool>& c) { return std::count(c.begin(), c.end(), true); };
+        const auto count = [](const std::vector<bool>& c) {
+            return std::count(c.begin(), c.end(), true);
+        };
         ASSERT_GT(count(standing), 200);
         ASSERT_GT(count(folding), 200);
         ASSERT_GT(count(done), 200);

@@ -85,12 +85,13 @@ TEST(EnemiesPlay, MissileKillsCountOnceAndPayTheirRewardAndTheFirstDropsABonus) 
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), before + 100);
 }
 
-// Soldiers punched down count as kills like any other, and pay nothing.
+// Soldiers punched down count as kills like any other, and pay nothing. (On the first level,
+// whose soldiers a robot walking in among them outlasts.)
 TEST(EnemiesPlay, MeleeKillsCountAndPayNoReward) {
-    PlayGame game(2);
+    PlayGame game(1);
     ASSERT_TRUE(game);
     const int coins = game.engine().prefs().getInt("Score", 0);
-    rc::GameObject* soldier = game.find("Level2/Enemies/Soldier2");
+    rc::GameObject* soldier = game.find("Level1/Enemies/Soldier2");
     ASSERT_NE(soldier, nullptr);
     auto* enemy = soldier->getComponent<rc::EnemyAI>();
     ASSERT_TRUE(game.walkTo(soldier->transform().position(), 4, 1.2f));
@@ -152,6 +153,43 @@ TEST(EnemiesPlay, APoliceOfficerFiresOnceThreeSecondsInAndTheShotHurtsTheRobot) 
     EXPECT_EQ(game.count("hurt", {{"object", "Robo_Titan"}}), 1);
     EXPECT_LT(health.currentHealth, full);
     EXPECT_TRUE(game.world().log().contains("Police"));
+}
+
+// An enemy is heard before it is seen: the tanks' engines, the patrol car's siren and the
+// traffic's engines loop as they drive; and a blow lands with a punch, a soldier's on the robot
+// as the robot's on a soldier.
+TEST(EnemiesPlay, TanksPoliceCarsAndTrafficAreHeardAndBlowsLandWithAPunch) {
+    {
+        PlayGame game(4);
+        ASSERT_TRUE(game);
+        game.run(4); // the traffic comes
+        for (const char* loop : {"tank_engine", "siren", "car_engine"}) {
+            EXPECT_TRUE(game.heard().playing(loop)) << loop;
+        }
+    }
+    PlayGame game(1);
+    ASSERT_TRUE(game);
+    const auto punches = [&] { return game.count("sound", {{"clip", "punch"}}); };
+    const auto robotsPunches = [&] {
+        return game.count("sound", {{"clip", "punch"}, {"object", "RobotPunch"}});
+    };
+    const auto blowsTaken = [&] {
+        int n = 0;
+        for (const rc::TraceEvent& e : game.events()) {
+            n += e.kind == "hurt" && e.text("object") == "Robo_Titan";
+        }
+        return n;
+    };
+    // The soldiers come for the robot standing at the start.
+    ASSERT_TRUE(game.runUntil([&] { return blowsTaken() > 0; }, 10)) << "no soldier came";
+    EXPECT_EQ(punches(), blowsTaken());
+    rc::GameObject* soldier = game.world().findWithTag("Enemy");
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_EQ(robotsPunches(), 0);
+    ASSERT_TRUE(game.face(soldier->transform().position()));
+    ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Punch_Btn"));
+    game.run(0.1);
+    EXPECT_EQ(robotsPunches(), 1) << "the robot's blow was not heard";
 }
 
 struct Zone {

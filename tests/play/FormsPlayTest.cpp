@@ -1,9 +1,13 @@
 // The robot's forms in the shipped game: the robot turns into the bike and the UFO from the
-// HUD, rides a long while, and comes back where the vehicle stands.
+// HUD, rides a long while, and comes back where the vehicle stands; the bike's camera follows
+// the bike whatever the scene's order.
 
 #include "PlayGame.h"
 
+#include "platform/packages/BikeCamera.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -94,6 +98,38 @@ TEST(Forms, TheParkedRobotWaitsAtItsPlaceThroughALongRideAndTakesNoPartInIt) {
         const rc::Vec3 back = robot->transform().position();
         EXPECT_LT(rc::distance({back.x, 0, back.z}, {there.x, 0, there.z}), 0.5f);
     }
+}
+
+// The bike's camera follows the bike in play, whatever the order of the scene's objects: here
+// the shipped scene with the robots, whose parked bodies carry the bike rider's tag, moved
+// before the bikes and the saucers.
+TEST(Forms, TheBikeCameraFollowsTheBikeWhateverTheOrderOfTheScenesObjects) {
+    play::PlayGame game(1, 0, [](std::string text) {
+        nlohmann::json scene = nlohmann::json::parse(text);
+        auto& objects = scene["objects"];
+        std::stable_partition(objects.begin(), objects.end(), [](const nlohmann::json& o) {
+            return o.value("id", "").rfind("PlayerRobot", 0) == 0;
+        });
+        return scene.dump();
+    });
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game.world().roots().front()->name(), "Robo_Titan") << "the robots come first";
+    rc::GameObject* bike = game.transformInto("HUD/Mobile_Buttons/Bike_Btn", "Bike",
+                                              "HUD/BikeCanvas/BikeControl/BikeStick");
+    ASSERT_NE(bike, nullptr);
+    ASSERT_TRUE(game.stick("BikeStick", 0, 1));
+    game.run(3);
+    ASSERT_TRUE(game.stick("BikeStick", 0, 0));
+    rc::GameObject* camera = game.find("BikeCamera");
+    ASSERT_NE(camera, nullptr);
+    const rc::GameObject* target = camera->getComponent<rc::BikeCamera>()->target.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->transform().isChildOf(bike->transform()))
+        << "it follows " << target->name();
+    EXPECT_GT(rc::distance(bike->transform().position(), {0, 0, -40}), 10.0f)
+        << "the bike rode off";
+    EXPECT_LT(rc::distance(camera->transform().position(), bike->transform().position()), 10.0f)
+        << "the camera stayed behind";
 }
 
 } // namespace

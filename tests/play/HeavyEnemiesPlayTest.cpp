@@ -190,6 +190,38 @@ TEST(HeavyEnemiesPlay, EveryEnemyLaunchersSalvoReachesThePlayer) {
     }
 }
 
+// The enemy missiles hunt the player's form in play: on the bike and in the UFO too their bursts
+// cost the robot health, the one health of all three forms.
+TEST(HeavyEnemiesPlay, EnemyMissilesHurtTheRobotOnTheBikeAndInTheUFO) {
+    const struct {
+        const char* form;
+        const char* button;
+        const char* controls;
+    } forms[] = {{"Bike", "HUD/Mobile_Buttons/Bike_Btn", "HUD/BikeCanvas/BikeControl/BikeStick"},
+                 {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/FlyStick"}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        PlayGame game(4);
+        ASSERT_TRUE(game);
+        const rc::Vec3 at = game.robot()->transform().position() + rc::Vec3{0, 0, -16};
+        game.placeRobot(at, at + rc::Vec3{0, 0, 1});
+        rc::GameObject* vehicle = game.transformInto(f.button, f.form, f.controls);
+        ASSERT_NE(vehicle, nullptr);
+        const std::size_t before = lossesTo(game, "EnemyExplosion").size();
+        const rc::HealthController& health =
+            *game.find("Robo_Titan")->getComponent<rc::HealthController>();
+        const float was = health.currentHealth;
+        ASSERT_TRUE(
+            game.runUntil([&] { return lossesTo(game, "EnemyExplosion").size() > before; }, 10))
+            << "no missile reached the " << f.form;
+        EXPECT_LT(health.currentHealth, was);
+        rc::GameObject* burst = game.world().find("EnemyExplosion");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_LT(rc::distance(burst->transform().position(), vehicle->transform().position()),
+                  4.0f);
+    }
+}
+
 // On the later levels the tank call brings three tanks to the spawn points, and they drive
 // off along the tanks' path.
 TEST(HeavyEnemiesPlay, TheTankCallBringsThreeTanksThatDriveThePath) {

@@ -6,9 +6,11 @@
 #include "tests/e2e/FreshGame.h"
 
 #include "app/Engine.h"
+#include "game/state/SharedState.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
-#include "game/state/SharedState.h"
+#include "platform/files/AssetLibrary.h"
+#include "platform/files/ReadFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/packages/ComponentIndex.h"
@@ -73,8 +75,14 @@ public:
 
     // A fresh install that has chosen this level and robot and seen the tutorial, in MainScene,
     // with the briefing continued: the controls are the player's.
-    explicit PlayGame(int level = 1, int robot = 0) : engine_(e2e::freshGame()) {
-        if (!engine_) {
+    explicit PlayGame(int level = 1, int robot = 0) : PlayGame(level, robot, nullptr) {}
+
+    // The same in the shipped MainScene with its text changed first (its objects in another
+    // order, say): the build list's MainScene is staged from the edited text.
+    using SceneEdit = std::function<std::string(std::string)>;
+    PlayGame(int level, int robot, const SceneEdit& editScene) : engine_(e2e::freshGame()) {
+        if (!engine_ || (editScene && !useEditedMainScene(editScene))) {
+            engine_.reset();
             return;
         }
         record();
@@ -491,11 +499,37 @@ public:
     }
 
 private:
+    bool useEditedMainScene(const SceneEdit& edit) {
+        std::string text;
+        const auto file = rc::assetsDirectory() / "scenes" / "MainScene.json";
+        std::string error = rc::readWholeFile(file, 64u << 20, text);
+        edited_ = std::make_unique<rc::AssetLibrary>(world());
+        if (!error.empty() || !edited_->open(rc::assetsDirectory(), error)) {
+            ADD_FAILURE() << "MainScene cannot be read: " << error;
+            return false;
+        }
+        edited_->addSceneText("EditedMainScene", edit(std::move(text)));
+        std::vector<rc::SceneEntry> scenes = world().buildList();
+        for (rc::SceneEntry& scene : scenes) {
+            if (scene.name == "MainScene") {
+                scene.build = [library = edited_.get()](rc::World&,
+                                                        std::vector<rc::GameObject*>& roots,
+                                                        std::string& why) {
+                    return library->stageScene("EditedMainScene", roots, why);
+                };
+            }
+        }
+        world().setBuildList(std::move(scenes));
+        return true;
+    }
 
     void record() {
         world().trace().addListener([this](const rc::TraceEvent& e) { events_.push_back(e); });
     }
 
+    // The edited MainScene's source, when there is one: bound to the engine's world, it is gone
+    // after the world.
+    std::unique_ptr<rc::AssetLibrary> edited_;
     std::unique_ptr<rc::Engine> engine_;
     std::vector<rc::TraceEvent> events_;
     HeardSounds* heard_ = nullptr;

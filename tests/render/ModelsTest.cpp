@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/ui/ModelReference.h"
+#include "render/ClipVocabulary.h"
 #include "render/ModelFile.h"
 #include "render/ModelLibrary.h"
 #include "render/ModelPose.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace rc {
 namespace {
@@ -36,15 +38,18 @@ TEST(ModelFile, ReadsARobotInTheGamesFrameRightHandOnTheRight) {
     ASSERT_TRUE(readModelFile(modelsFolder() / "Titan.glb", titan, error)) << error;
     std::vector<Mat4> rest;
     partMatrices(titan, restPose(titan), Mat4::identity(), rest);
-    const int right = titan.findNode("HandR"), left = titan.findNode("HandL"), head = titan.findNode("Head");
+    const int right = titan.findNode("HandR"), left = titan.findNode("HandL"),
+              head = titan.findNode("Head");
     ASSERT_GE(right, 0);
     ASSERT_GE(left, 0);
-    EXPECT_GT(origin(rest[static_cast<std::size_t>(right)]).x, 0.3f) << "glTF's +X is the model's left";
+    EXPECT_GT(origin(rest[static_cast<std::size_t>(right)]).x, 0.3f)
+        << "glTF's +X is the model's left";
     EXPECT_LT(origin(rest[static_cast<std::size_t>(left)]).x, -0.3f);
     EXPECT_GT(origin(rest[static_cast<std::size_t>(head)]).y, 1.5f);
     EXPECT_NEAR(titan.centre.y, 1.1f, 0.2f);
     for (std::size_t v = 0; v < titan.vertexCount(); ++v) {
-        ASSERT_LT(titan.vertices[v * kModelVertexFloats + 11], static_cast<float>(titan.nodes.size()));
+        ASSERT_LT(titan.vertices[v * kModelVertexFloats + 11],
+                  static_cast<float>(titan.nodes.size()));
     }
     const ModelClip* run = titan.findClip("Run");
     ASSERT_NE(run, nullptr);
@@ -80,9 +85,34 @@ TEST(ModelLibrary, HandWorkShadowsTheGeneratedFileAndAMissingNameIsOnePlaceholde
     EXPECT_FALSE(ModelLibrary::isPlaceholder(library.get("Box")));
     EXPECT_TRUE(ModelLibrary::isPlaceholder(library.get("Nothing")));
     EXPECT_TRUE(ModelLibrary::isPlaceholder(library.get("Nothing")));
-    EXPECT_TRUE(ModelLibrary::isPlaceholder(library.get("../Crate"))) << "names are looked up, never opened";
+    EXPECT_TRUE(ModelLibrary::isPlaceholder(library.get("../Crate")))
+        << "names are looked up, never opened";
     ASSERT_EQ(reports.size(), 2u) << "one for each missing name";
     EXPECT_NE(reports[0].find("\"Nothing\""), std::string::npos) << reports[0];
+}
+
+TEST(ClipVocabulary, TheShippedTableChoosesVariantsByTheirBoolsAndABadTableSaysWhy) {
+    std::string error;
+    auto clips = ClipVocabulary::read(modelsFolder() / "clips.json", error);
+    ASSERT_TRUE(clips) << error;
+    auto set = [](std::set<std::string> on) {
+        return [on](const std::string& b) { return on.count(b) > 0; };
+    };
+    EXPECT_EQ(clips->clipFor("Combo_03", set({})), "Combo_03");
+    EXPECT_EQ(clips->clipFor("Combo_03", set({"isUFO"})), "Robot_To_UFO");
+    EXPECT_EQ(clips->clipFor("Roll2", set({"isBike"})), "BikeToRobot");
+    EXPECT_EQ(clips->clipFor("Stand", set({"isCrouch", "isStand"})), "Crouch");
+    EXPECT_TRUE(clips->loops("Run"));
+    EXPECT_FALSE(clips->loops("Die"));
+
+    const fs::path bad = fs::path(::testing::TempDir()) / "bad_clips.json";
+    for (const char* text : {R"({"clips": [{"name": "Idle", "loop": true}], "variants": [)",
+                             R"({"clips": [{"name": "Idle", "loop": true}],
+                                 "variants": [{"state": "Idle", "bool": "isX", "clip": "Nope"}]})"}) {
+        std::ofstream(bad) << text;
+        EXPECT_FALSE(ClipVocabulary::read(bad, error));
+        EXPECT_NE(error.find("bad_clips.json"), std::string::npos) << error;
+    }
 }
 
 // A world with objects showing models, posed as the window poses them.
@@ -130,12 +160,15 @@ TEST_F(Posing, AChangeOfStateCrossFadesFromWhereTheOldClipWas) {
     world.advance(0.1); // half the cross-fade
     const auto knee = static_cast<std::size_t>(library.get("Titan").findNode("ShinL"));
     const Vec3 mid = origin(pose(robot).parts[knee]);
-    const Vec3 idle = origin(posed("Titan", "Idle", 0.5f, "ShinL")), run = origin(posed("Titan", "Run", 0.1f, "ShinL"));
+    const Vec3 idle = origin(posed("Titan", "Idle", 0.5f, "ShinL")),
+               run = origin(posed("Titan", "Run", 0.1f, "ShinL"));
     EXPECT_GT(distance(mid, idle), 0.01f);
     EXPECT_GT(distance(mid, run), 0.01f);
     EXPECT_LT(distance(mid, (idle + run) * 0.5f), distance(idle, run) * 0.4f) << "half way between";
     world.advance(0.2);
-    EXPECT_LT(distance(origin(pose(robot).parts[knee]), origin(posed("Titan", "Run", 0.3f, "ShinL"))), 1e-3f)
+    EXPECT_LT(
+        distance(origin(pose(robot).parts[knee]), origin(posed("Titan", "Run", 0.3f, "ShinL"))),
+        1e-3f)
         << "faded in: the clip alone";
 }
 
@@ -152,8 +185,10 @@ TEST_F(Posing, TheVehicleOfAChangeChoosesTheFold) {
         anim.play("Combo_03");
         world.advance(1.9);
         const ModelInstance& folded = pose(robot);
-        const float wheelScale = Vec3{folded.parts[wheel].at(0, 0), folded.parts[wheel].at(1, 0), 0}.magnitude();
-        const float discScale = Vec3{folded.parts[disc].at(0, 0), folded.parts[disc].at(1, 0), 0}.magnitude();
+        const float wheelScale =
+            Vec3{folded.parts[wheel].at(0, 0), folded.parts[wheel].at(1, 0), 0}.magnitude();
+        const float discScale =
+            Vec3{folded.parts[disc].at(0, 0), folded.parts[disc].at(1, 0), 0}.magnitude();
         EXPECT_NEAR(wheelScale, bike ? 1 : 0, 0.01f) << "its wheels grow out of it";
         EXPECT_NEAR(discScale, bike ? 0 : 1, 0.01f) << "its saucer grows under it";
         world.advance(0.5);

@@ -51,7 +51,6 @@ struct WindowFixture : ::testing::Test {
         config.height = kHeight;
         config.vsync = false;
         config.pauseOnFocusLoss = false;
-        config.settingsFile = "/nonexistent/settings.json";
         config.spriteDir = writeSprites();
         std::string error;
         window = GameWindow::open(world, config, error);

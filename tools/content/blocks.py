@@ -237,10 +237,13 @@ def bar_back(oid, layout, name=None):
     return image(oid, layout, c=(0.12, 0.13, 0.16), sprite="bar", name=name, alpha=0.9)
 
 
-def audio(oid, clip, volume=1.0, loop=False, awake=False, name=None, tag=None, pos=None):
+def audio(oid, clip, volume=1.0, loop=False, awake=False, name=None, tag=None, pos=None,
+          music=False):
+    """A sound source; music=True puts it under the player's music volume (else the effects')."""
+    group = {"group": "Music"} if music else {}
     return obj(oid, name=name, tag=tag, pos=pos,
                comps=[comp("AudioSource", clip=clip, volume=float(volume), loop=loop,
-                           playOnAwake=awake)])
+                           playOnAwake=awake, **group)])
 
 
 def particle_system(kind, rate, looping=False, awake=False, duration=1.0, most=100, scale=1.0,

@@ -2,9 +2,8 @@
 the tank. Wheels are parts named Wheel...: the renderer turns them as the vehicle travels.
 Bodies are paint: the content gives each car its colour."""
 
-from models.geometry import around
 from models.parts import Clip, Material, Model, Part
-from models.shapes import box, cylinder, dome, slab, sphere
+from models.shapes import box, cylinder, slab, sphere
 
 SOURCE = "tools/models/vehicles.py"
 
@@ -226,9 +225,10 @@ def tank_turret():
     barrel.add(cylinder(0.2, 0.4, 12, "z"), OLIVE, at=(0, 0, 0.1))
     barrel.add(cylinder(0.1, 2.2, 12, "z"), OLIVE, at=(0, 0, 1.3))
     barrel.add(cylinder(0.15, 0.3, 12, "z"), TRIM, at=(0, 0, 2.35))
+    rest = Clip("Idle", 1.0).key(0, "Barrel", move=(0, 0, 0))
     recoil = Clip("Fire", 0.8)
     recoil.key(0, "Barrel", move=(0, 0, 0)).key(0.06, "Barrel", move=(0, 0, -0.45)).key(0.8, "Barrel", move=(0, 0, 0))
-    return root, [recoil]
+    return root, [rest, recoil]
 
 
 def models():

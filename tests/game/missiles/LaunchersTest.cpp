@@ -8,6 +8,7 @@
 #include "game/missiles/TankEnemy.h"
 #include "game/missiles/Torret.h"
 #include "game/missiles/TurretAim.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshAgent.h"
 
@@ -214,10 +215,13 @@ TEST_F(Turret, TankTurretTurnsTowardsTheNearestTargetInRangeAtItsRate) {
     aim.range = 30;
     object("far", {0, 0, -40}, "Player1");
     step();
-    EXPECT_TRUE(rc::nearlyEqual(top.transform().rotation(), rc::Quat::identity())) << "out of range";
+    EXPECT_TRUE(rc::nearlyEqual(top.transform().rotation(), rc::Quat::identity()))
+        << "out of range";
 
-    auto& near = object("near", {20, 5, 0}, "Player1"); // due east, above: it only turns about y
-    step(25); // half a second: 45 of the 90 degrees
+    // Due east and above it: it only turns about the vertical, 45 of the 90 degrees in half a
+    // second.
+    auto& near = object("near", {20, 5, 0}, "Player1");
+    step(25);
     EXPECT_NEAR(top.transform().eulerAngles().y, 45, 1.0f);
     EXPECT_NEAR(top.transform().eulerAngles().x, 0, 1e-3f);
     step(50);
@@ -227,6 +231,25 @@ TEST_F(Turret, TankTurretTurnsTowardsTheNearestTargetInRangeAtItsRate) {
     hull.transform().setRotation(rc::Quat::euler(0, 30, 0));
     step();
     EXPECT_NEAR(top.transform().eulerAngles().y, 120, 0.01f) << "stays put on the hull";
+}
+
+// A shot from a turret with a shell kicks its barrel back: its animation controller plays the
+// fire state, once per shot.
+TEST_F(Turret, EachShotOfATankTurretPlaysItsRecoil) {
+    auto& top = object("top");
+    auto& recoil = top.addComponent<rc::Animator>();
+    recoil.states = {{"Idle", 1, true}, {"Fire", 0.8f, false}};
+    auto& aim = top.addComponent<TurretAim>();
+    aim.shell = marker("Shot");
+    aim.reload = 1;
+    object("target", {0, 0, 20}, "Player1");
+    step(40); // 0.8 s: still reloading
+    EXPECT_TRUE(spawned("Shot").empty());
+    EXPECT_EQ(recoil.currentState(), "Idle");
+    step(15);
+    EXPECT_EQ(spawned("Shot").size(), 1u);
+    EXPECT_EQ(recoil.currentState(), "Fire");
+    EXPECT_EQ(recoil.playCount(), 1u);
 }
 
 } // namespace

@@ -88,6 +88,29 @@ TEST_F(AudioFixture, ListenerVolumeChangeReachesPlayingVoices) {
     EXPECT_TRUE(music.isPlaying()); // muting is not stopping
 }
 
+// The player's music and effects volumes scale their own sources' voices, playing or not yet
+// started, under the game's own volume changes.
+TEST_F(AudioFixture, MusicAndEffectsVolumesScaleTheirOwnVoices) {
+    AudioSource& music = source("Music", "theme", 0.5f, true);
+    music.group = AudioGroup::Music;
+    AudioSource& shot = source("Gun", "shot", 1, true);
+    music.play();
+    shot.play();
+    audio.setGroupVolume(AudioGroup::Music, 0.4f);
+    EXPECT_FLOAT_EQ(out.voices.at(1).volume, 0.2f);
+    EXPECT_FLOAT_EQ(out.voices.at(2).volume, 1.0f);
+    audio.setGroupVolume(AudioGroup::Effects, 0.25f);
+    audio.setListenerVolume(0.5f);
+    EXPECT_FLOAT_EQ(out.voices.at(1).volume, 0.1f);
+    EXPECT_FLOAT_EQ(out.voices.at(2).volume, 0.125f);
+    music.volume = 1; // the game's own change, heard by the frame's end
+    world.advance(0.02);
+    EXPECT_FLOAT_EQ(out.voices.at(1).volume, 0.2f);
+    music.playOneShot({"jingle"});
+    EXPECT_FLOAT_EQ(out.last().volume, 0.2f) << "a one-shot of the music is music";
+    EXPECT_FLOAT_EQ(audio.groupVolume(AudioGroup::Music), 0.4f);
+}
+
 TEST_F(AudioFixture, SourceVolumeChangeReachesItsPlayingVoicesByTheEndOfTheFrame) {
     AudioSource& music = source("Music", "theme", 0.2f, true);
     music.play();
@@ -217,6 +240,9 @@ TEST(AudioRegistry, SourceFieldsAreConfigurable) {
     EXPECT_EQ(t->field("volume")->set(&s, FieldValue{0.25}), "");
     EXPECT_EQ(t->field("loop")->set(&s, FieldValue{true}), "");
     EXPECT_EQ(t->field("playOnAwake")->set(&s, FieldValue{false}), "");
+    EXPECT_EQ(t->field("group")->enumNames, (std::vector<std::string>{"Effects", "Music"}));
+    EXPECT_EQ(t->field("group")->set(&s, FieldValue{std::int64_t{1}}), "");
+    EXPECT_TRUE(s.group == AudioGroup::Music);
     EXPECT_EQ(s.clip.name, "boom");
     EXPECT_FLOAT_EQ(s.volume, 0.25f);
     EXPECT_TRUE(s.loop);

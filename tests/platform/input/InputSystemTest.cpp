@@ -185,3 +185,25 @@ TEST(InputSystem, PrimaryPointerOverWorldAndUi) {
 
 } // namespace
 } // namespace rc
+
+// A settings screen binding a key asks for the next one pressed; the window answers with its
+// name once. A press on the other device cancels the question.
+TEST(InputCapture, AnswersOnceAndTheOtherDeviceCancels) {
+    rc::InputSystem input;
+    EXPECT_FALSE(input.takeCaptured());
+    input.captureNext(rc::Device::Keyboard);
+    EXPECT_EQ(input.capturing(), rc::Device::Keyboard);
+    input.answerCapture(rc::Device::Keyboard, "K");
+    EXPECT_FALSE(input.capturing());
+    input.answerCapture(rc::Device::Keyboard, "L"); // too late: the first answer stands
+    EXPECT_EQ(input.takeCaptured(), "K");
+    EXPECT_FALSE(input.takeCaptured());
+
+    input.captureNext(rc::Device::Gamepad);
+    input.answerCapture(rc::Device::Keyboard, "Escape");
+    EXPECT_EQ(input.takeCaptured(), "");
+    input.captureNext(rc::Device::Gamepad);
+    input.cancelCapture();
+    input.answerCapture(rc::Device::Gamepad, "a");
+    EXPECT_FALSE(input.takeCaptured());
+}

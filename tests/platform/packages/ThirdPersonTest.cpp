@@ -115,7 +115,8 @@ TEST_F(ThirdPersonTest, JumpsFromTheGroundAndLandsAgain) {
     seconds(1);
     EXPECT_TRUE(controller->isGrounded());
     EXPECT_NEAR(position().y, 0, 0.01f);
-    EXPECT_EQ(animator->currentState(), "Idle") << "back at rest on landing, before the jump state ends";
+    EXPECT_EQ(animator->currentState(), "Idle")
+        << "back at rest on landing, before the jump state ends";
 }
 
 } // namespace

@@ -112,6 +112,36 @@ TEST_F(BodyTest, BodyAddedOrRemovedLaterTakesOrReleasesTheColliders) {
     EXPECT_NEAR(hit.point.y, left + 0.5f, 1e-3f);
 }
 
+TEST_F(BodyTest, ColliderMovedUnderABodyOrAwayFromItJoinsOrLeavesIt) {
+    GameObject& carrier = world.createObject("Carrier");
+    carrier.transform().setPosition({0, 10, 0});
+    auto& rb = carrier.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    GameObject& cargo = world.createObject("Cargo");
+    cargo.transform().setPosition({0, 20, 0});
+    cargo.addComponent<SphereCollider>();
+    step(2);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 30, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    cargo.transform().setParent(&carrier.transform());
+    step();
+    ASSERT_TRUE(physics.raycast({0, 30, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, &rb) << "a part of the body once under it";
+    rb.setVelocity({0, -5, 0});
+    step(10);
+    EXPECT_NEAR(cargo.transform().position().y, 19.0f, 0.05f) << "and carried along";
+
+    cargo.transform().setParent(nullptr);
+    step();
+    ASSERT_TRUE(physics.raycast({0, 30, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, nullptr) << "on its own again";
+    step(10);
+    EXPECT_NEAR(cargo.transform().position().y, 19.0f, 0.05f) << "left where it was let go";
+    EXPECT_NEAR(carrier.transform().position().y, 7.9f, 0.05f);
+}
+
 // Moves its object in onPhysicsStep and records where the object is at each step.
 class Mover : public Behaviour {
 public:

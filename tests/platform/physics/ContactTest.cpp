@@ -231,5 +231,46 @@ TEST_F(ContactTest, WhichPairsReport) {
     EXPECT_NEAR(solid.position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ContactTest, ShapesThatChangeWithoutMovingTakeEffectAtTheNextStep) {
+    // Configured fields changed by code on a collider that never moves.
+    BoxCollider& zone = trigger("Zone", {0, 10, 0}, {0.5f, 0.5f, 0.5f});
+    Lines& zoneLines = journals["zoneLines"];
+    log(zone, zoneLines);
+    dynamicBox("Visitor", {2, 10, 0});
+    step(10);
+    EXPECT_TRUE(zoneLines.empty());
+    zone.size = {6, 1, 1}; // now reaches the visitor
+    step();
+    EXPECT_EQ(zoneLines, (Lines{"enter:Visitor", "stay:Visitor"}));
+
+    // A layer changed under a body at rest: it falls through.
+    BoxCollider& floor = staticBox("Floor", {30, -0.5f, 0}, {4, 1, 4});
+    Rigidbody& crate = dynamicBox("Crate", {30, 0.5f, 0}, true);
+    step(50);
+    EXPECT_NEAR(crate.position().y, 0.5f, 0.05f);
+    physics.setLayerCollision(3, 4, false);
+    crate.gameObject().setLayer(3);
+    step(); // the crate's own layer takes it out of the floor's reach at once
+    floor.gameObject().setLayer(4);
+    step(50);
+    EXPECT_LT(crate.position().y, 0.0f);
+
+    // A shape that code moved and then left standing still hits with no speed of its own.
+    BoxCollider& paddle = staticBox("Paddle", {-30, 0, 0}, {1, 4, 4});
+    for (int i = 0; i < 10; ++i) {
+        paddle.transform().translate({0.1f, 0, 0}, Space::World);
+        step();
+    }
+    step(5);
+    Rigidbody& ball = dynamicSphere("Ball", {-26, 0, 0});
+    ball.setVelocity({-5, 0, 0});
+    Lines& ballLines = journals["ballLines"];
+    ContactLog& ballLog = log(ball, ballLines);
+    step(30);
+    ASSERT_FALSE(ballLog.collisions.empty());
+    EXPECT_NEAR(ballLog.collisions.front().relativeVelocity.x, 5.0f, 0.1f)
+        << "the paddle stands still: only the ball's speed counts";
+}
+
 } // namespace
 } // namespace rc::test

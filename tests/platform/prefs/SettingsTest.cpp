@@ -193,3 +193,77 @@ TEST(Settings, ShippedFileHasEveryKeyTheGameReads) {
 
 } // namespace
 } // namespace rc::test
+
+namespace rc::test {
+namespace {
+
+// The player's changes go into their own file at once (made, with its folder, if missing; a
+// link of theirs written through), and everything else that file says stays; the game's own
+// values are never copied into it, and a reset goes back to them.
+TEST(Settings, PlayerChangesAreSavedBesideTheRestOfTheUserFile) {
+    TempDir dir;
+    writeFile(dir / "assets.json", R"({"share.text": "A", "bindings": {"jump": "Space"}})");
+    writeFile(dir / "mine.json",
+              R"({"share.text": "Mine", "store": {"game": "G"}, "bindings": {"fire": ["J"]}})");
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_symlink(dir / "mine.json", dir / "linked" / "settings.json");
+    const std::filesystem::path users[] = {dir / "new" / "settings.json",
+                                           dir / "linked" / "settings.json"};
+    for (const std::filesystem::path& user : users) {
+        SCOPED_TRACE(user.string());
+        {
+            SettingsRun run(dir / "assets.json", user);
+            Settings& s = *run.settings;
+            const std::uint64_t before = s.revision();
+            EXPECT_EQ(s.setNumber("audio.music", 0.3), "");
+            EXPECT_EQ(s.setBool("window.fullscreen", true), "");
+            EXPECT_EQ(s.setTexts("bindings.jump", {"K", "L"}), "");
+            EXPECT_EQ(s.revision(), before + 3);
+            EXPECT_TRUE(run.log.lines().empty()) << run.errors();
+        }
+        SettingsRun again(dir / "assets.json", user);
+        Settings& s = *again.settings;
+        EXPECT_EQ(s.getNumber("audio.music"), 0.3);
+        EXPECT_EQ(s.get("window.fullscreen"), "true");
+        EXPECT_EQ(s.getTexts("bindings.jump"), (std::vector<std::string>{"K", "L"}));
+        const std::string file = readFile(user);
+        EXPECT_EQ(file.find("\"A\""), std::string::npos) << "the game's own value copied:\n" << file;
+        EXPECT_EQ(s.reset("bindings"), "");
+        EXPECT_EQ(s.getTexts("bindings.jump"), std::vector<std::string>{"Space"});
+        EXPECT_FALSE(s.getTexts("bindings.fire"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "linked" / "settings.json"));
+    SettingsRun mine(dir / "assets.json", dir / "mine.json");
+    EXPECT_EQ(mine.settings->get("share.text"), "Mine");
+    EXPECT_EQ(mine.settings->get("store.game"), "G");
+    EXPECT_EQ(mine.settings->getNumber("audio.music"), 0.3);
+}
+
+// A user file the game could not read is the player's to mend: a change holds for the run and
+// is never written over it. A run that keeps its changes in memory writes nothing at all.
+TEST(Settings, ChangesNeverOverwriteAnUnreadableFileAndMayStayInMemory) {
+    TempDir dir;
+    writeFile(dir / "assets.json", R"({"share.text": "A"})");
+    writeFile(dir / "broken.json", "{\"share.text\": \"Mine\",");
+    {
+        SettingsRun run(dir / "assets.json", dir / "broken.json");
+        run.log.clear();
+        const std::string problem = run.settings->setNumber("audio.music", 0.5);
+        EXPECT_NE(problem.find("not saved to " + (dir / "broken.json").string()), std::string::npos)
+            << problem;
+        EXPECT_EQ(run.settings->getNumber("audio.music"), 0.5);
+        EXPECT_EQ(run.log.lines().size(), 1u) << run.errors();
+    }
+    EXPECT_EQ(readFile(dir / "broken.json"), "{\"share.text\": \"Mine\",");
+
+    Trace trace;
+    Log log{trace};
+    log.setEcho(false);
+    Settings memory(dir / "assets.json", dir / "absent.json", log, Settings::Changes::KeptInMemory);
+    EXPECT_EQ(memory.setNumber("audio.music", 0.5), "");
+    EXPECT_EQ(memory.getNumber("audio.music"), 0.5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.json"));
+}
+
+} // namespace
+} // namespace rc::test

@@ -45,6 +45,27 @@ TEST(Camera, ScreenPointToRayMatchesAPerspectiveView) {
     }
 }
 
+// A point along the ray through a pixel shows at that pixel, as far ahead as it lies; a point
+// behind the camera has a negative depth.
+TEST(Camera, WorldToScreenPointUndoesScreenPointToRay) {
+    World world;
+    GameObject& o = world.createObject("Main Camera");
+    o.transform().setPosition({1, 2, 3});
+    o.transform().setRotation(Quat::euler(10, 30, 0));
+    auto& cam = o.addComponent<Camera>();
+    cam.fieldOfView = 50;
+    const Vec2 screen{1280, 720};
+    for (const Vec2 px : {Vec2{640, 360}, Vec2{0, 0}, Vec2{1280, 720}, Vec2{100, 600}}) {
+        const Ray r = cam.screenPointToRay(px, screen);
+        const Vec3 point = r.origin + r.direction * 20;
+        const Vec3 shown = cam.worldToScreenPoint(point, screen);
+        EXPECT_NEAR(shown.x, px.x, 1e-2f);
+        EXPECT_NEAR(shown.y, px.y, 1e-2f);
+        EXPECT_NEAR(shown.z, dot(point - Vec3{1, 2, 3}, o.transform().forward()), 1e-3f);
+    }
+    EXPECT_LT(cam.worldToScreenPoint(Vec3{1, 2, 3} - o.transform().forward() * 5, screen).z, 0);
+}
+
 TEST(Camera, TheMainCameraIsTheFirstActiveEnabledTaggedOne) {
     World world;
     EXPECT_EQ(Camera::main(world), nullptr);

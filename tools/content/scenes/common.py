@@ -20,7 +20,7 @@ def music_object():
     return obj("music", name="Music", tag="Music",
                comps=[comp("Dontdestroyonload_sound"),
                       comp("AudioSource", clip="menu_music", volume=0.5, loop=True,
-                           playOnAwake=True)])
+                           playOnAwake=True, group="Music")])
 
 
 def scene_camera(oid="mainCamera", pos=(0, 3, -8), rot=(10, 0, 0), name="Main Camera"):

@@ -6,6 +6,7 @@ from content.blocks import (
     obj, panel, particles, rect, ref, text)
 from content.scenes.common import (
     ad_objects, bike_model, ground, music_object, robot_model, scene_camera, ufo_model)
+from content.scenes.settings import settings_button, settings_screen
 
 
 def turning():
@@ -37,6 +38,7 @@ def scene_main_menu():
     menu_buttons = [
         button("playBtn", "PLAY", rect(0, 40, 320, 90), [bind("handling", "Handling", "play")],
                name="Play_Btn", c=(0.1, 0.6, 0.2), icon="play"),
+        settings_button("settingsBtn", rect(0, 140, 260, 64)),
         button("rateBtn", "RATE", rect(-420, 260, 160, 60),
                [bind("handling", "Handling", "rate_yes")], name="Rate_Btn", icon="rate"),
         button("moreBtn", "MORE GAMES", rect(-240, 260, 180, 60),
@@ -118,7 +120,7 @@ def scene_main_menu():
                       bar_back("menuBarBack", rect(0, 250, 800, 30), name="BarBack"),
                       bar("menuBar", rect(0, 250, 800, 30), name="Bar"),
                   ]),
-        ], name="Canvas"),
+        ] + settings_screen(), name="Canvas"),
         obj("banner", name="BannerAd", comps=[comp("BannerAd")]),
     ] + ad_objects()}
 
@@ -157,7 +159,8 @@ def scene_inapp():
         scene_camera(pos=(0, 2, -7), rot=(8, 0, 0)),
         ground(size=40.0, c=(0.2, 0.2, 0.25)),
         obj("stand", name="Stand", children=forms + [stand("robotStand"), stand("bikeStand", (-3, 0, 1))]),
-        audio("showroomMusic", "showroom_music", 0.5, loop=True, awake=True, name="ShowroomMusic"),
+        audio("showroomMusic", "showroom_music", 0.5, loop=True, awake=True, name="ShowroomMusic",
+              music=True),
         audio("click", "click", name="ClickSound"),
         audio("bikeSound", "bike_engine", name="BikeSound"),
         audio("ufoSound", "ufo_hum", name="UFOSound"),

@@ -72,7 +72,9 @@ def templates_actors():
                 comps=[model("TankTurret", TANK_COLOUR),
                        comp("TurretAim", targetTag="Player1", turnSpeed=45.0, range=TANK_RANGE,
                             shell=tpl("TankShell"), muzzle=ref("barrel"), flash=tpl("LaunchFlash"),
-                            reload=TANK_RELOAD, aimedWithin=5.0)],
+                            reload=TANK_RELOAD, aimedWithin=5.0),
+                       # Each shot kicks the barrel back.
+                       animator([("Idle", 1.0, True), ("Fire", 0.8, False)], "Idle")],
                 children=[obj("barrel", name="Barrel", pos=(0, 0, 1.8))]),
             obj("bars", name="HitPointBar", pos=(0, 3.2 - TANK_RIDE, 0),
                 children=[obj("barFill", name="BarFill",

@@ -49,9 +49,9 @@ def power_effect(name, clip, kind, damage, interval, life, size, ahead=None, col
 # and the police's bullets hurt the player's form in play.
 PLAYER_BLAST = ("Enemies", 2.0, 3.0)
 PLAYER_BIG_BLAST = ("Enemies", 3.0, 5.0)
-ENEMY_MISSILE_BLAST = ("Player", 6.0, 4.0)
-TANK_SHELL_BLAST = ("Player", 8.0, 5.0)
-POLICE_BULLET_HIT = ("Player", 8.0, 1.5)
+ENEMY_MISSILE_BLAST = ("Player", 8.0, 4.0)
+TANK_SHELL_BLAST = ("Player", 14.0, 5.0)
+POLICE_BULLET_HIT = ("Player", 10.0, 2.5)
 
 EXPLOSION = [("blast", 24, 1.0), ("flash", 4, 1.5), ("smoke", 16, 1.0), ("sparks", 30, 1.0)]
 

@@ -4,6 +4,7 @@ from content.tables import LEVELS, ROBOTS
 from content.blocks import (
     audio, bind, button, canvas, color, comp, fill, image, obj, panel, rect, ref, text, xy)
 from content.scenes.main.vehicles import DRIVE_TAGS, VEHICLES
+from content.scenes.settings import settings_button, settings_screen
 
 
 def hud_button(oid, label, x, y, clicks, w=120, h=70, active=None, tag=None, c=(0.15, 0.45, 0.85),
@@ -24,6 +25,9 @@ def on_robots(component, handler):
     """A button of the robot form: only the robot in play is active, the rest ignore it."""
     return [bind("PlayerRobot%d" % i, component, handler) for i in range(len(ROBOTS))]
 
+
+# The groups of on-screen controls: sized and faded as the player set them.
+CONTROLS = comp("OnScreenControls")
 
 # A drive stick also feeds the standard axes the bike and car controllers read.
 DRIVE_AXES = {"horizontalAxis": "Horizontal", "verticalAxis": "Vertical"}
@@ -83,7 +87,7 @@ def banner(oid, title, sprite, active=None):
 
 def hud():
     """The gameplay HUD: every object the mission controller and the form controller name."""
-    robot_controls = obj("Mobile_Buttons", layer="UI", comps=[fill()], children=[
+    robot_controls = obj("Mobile_Buttons", layer="UI", comps=[fill(), CONTROLS], children=[
         joystick("JoyStick1", "JoyStick1", -500, 200),
         joystick("JoyStick2", "JoyStick2", 500, 200),
         hud_button("Fire_Btn", "FIRE", 380, 60, [bind("PlayerGuns", "RobotShoot_Handling", "Shoot")],
@@ -114,7 +118,7 @@ def hud():
                    active=False, icon="tanks"),
     ])
     bike_controls = obj("BikeCanvas", layer="UI", active=False, comps=[fill()], children=[
-        obj("BikeControl", layer="UI", comps=[fill()], children=[
+        obj("BikeControl", layer="UI", comps=[fill(), CONTROLS], children=[
             joystick("BikeStick", "BikeStick", -500, 200, axes=DRIVE_AXES),
             hud_button("Robot_Btn", "ROBOT", -560, -60, forms("BikeToRobot"), icon="robot"),
             # Clear of the sprint button and the mission's pause, which stay up on the bike.
@@ -128,7 +132,7 @@ def hud():
             text("BikePausedText", "PAUSED", rect(0, -100, 400, 80), size=72, display=True),
             hud_button("BikeResume_Btn", "RESUME", 0, 40, forms("BikeResume"), w=240, icon="resume")]),
     ])
-    jet_controls = obj("JetCanvas", layer="UI", active=False, comps=[fill()], children=[
+    jet_controls = obj("JetCanvas", layer="UI", active=False, comps=[fill(), CONTROLS], children=[
         joystick("FlyStick", "Joystick_Fly", -500, 200),
         joystick("UpDownStick", "Joystick_UpDown", 500, 200),
         hud_button("UFORobot_Btn", "ROBOT", -560, -60, forms("UFO_To_Robot"), icon="robot"),
@@ -136,14 +140,14 @@ def hud():
     ])
     # The drive buttons, found by their tags in the first frame and hidden after it; each
     # vehicle's trigger shows its own while the robot stands by it.
-    drive_buttons = obj("DriveButtons", layer="UI", comps=[fill()], children=[
+    drive_buttons = obj("DriveButtons", layer="UI", comps=[fill(), CONTROLS], children=[
         hud_button("Drive%d_Btn" % n, "DRIVE", -200, 60 - 80 * (n - 1),
                    [bind("Vehicle%d" % n, "Vehicle_Activation", "DriveButton")],
                    tag=DRIVE_TAGS[n - 1], c=(0.1, 0.6, 0.6), extra=[comp("HideAfterFirstFrame")], icon="drive")
         for n in range(1, len(VEHICLES) + 1)])
     # Each drivable vehicle's controls: its four guns and its twin rapid fire.
     vehicle_controls = [
-        obj("CarCanvas%d" % n, layer="UI", active=False, comps=[fill()], children=[
+        obj("CarCanvas%d" % n, layer="UI", active=False, comps=[fill(), CONTROLS], children=[
             joystick("DriveStick%d" % n, None, -500, 200, axes=DRIVE_AXES),
             hud_button("CarGuns%d_Btn" % n, "GUNS", 380, 60,
                        [bind("DrivingVehicle%d" % n, "CarOn", "tank_shooting")], c=(0.8, 0.2, 0.1), icon="guns"),
@@ -212,10 +216,11 @@ def hud():
             hud_button("Cage_Btn", "OK", 0, 120, [bind("CagePanel", "story_can_enem_contr", "story_continue")], icon="ok"),
         ], extra=[comp("story_can_enem_contr", story_canvas=ref("CagePanel"))]),
         panel("PauseMenu", active=False, card=rect(0, 20, 720, 580), children=[
-            text("PausedText", "PAUSED", rect(0, -200, 400, 80), size=72, display=True),
-            hud_button("Resume_Btn", "RESUME", 0, -60, game("resume"), w=260, icon="resume"),
-            hud_button("Restart_Btn", "RESTART", 0, 30, game("Restart"), w=260, icon="restart"),
-            hud_button("Home_Btn", "HOME", 0, 120, game("home"), w=260, icon="home"),
+            text("PausedText", "PAUSED", rect(0, -210, 400, 80), size=72, display=True),
+            hud_button("Resume_Btn", "RESUME", 0, -110, game("resume"), w=260, icon="resume"),
+            hud_button("Restart_Btn", "RESTART", 0, -30, game("Restart"), w=260, icon="restart"),
+            hud_button("Home_Btn", "HOME", 0, 50, game("home"), w=260, icon="home"),
+            settings_button("PauseSettings_Btn", rect(0, 130, 260, 70)),
             hud_button("Rate_Btn", "RATE", -200, 220, game("Rate_now"), w=160, icon="rate"),
             hud_button("More_Btn", "MORE", 0, 220, game("moreapps"), w=160, icon="more"),
             hud_button("Exit_Btn", "EXIT", 200, 220, game("exit"), w=160, c=(0.7, 0.15, 0.15), icon="exit"),
@@ -241,4 +246,4 @@ def hud():
         ]),
         image("TimeUp", rect(0, -40, 500, 200), sprite="time_up", active=False),
         audio("tick", "tick", 0.5, name="Tick"),
-    ], name="HUD")
+    ] + settings_screen(), name="HUD")

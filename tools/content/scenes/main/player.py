@@ -30,7 +30,7 @@ def robots_for_play():
                         **{"Instenatiate%d" % n: tpl("Weapon_" + w)
                            for n, w in enumerate(WEAPONS, start=1)})],
             children=[
-                audio("RoboPunch%d" % i, "punch", 0.9, name="PunchSound"),
+                audio("RoboPunch%d" % i, "punch", 0.9, name="RobotPunch"),
                 obj("RoboShoot%d" % i, name="RoboShoot1", tag="RoboShoot1", pos=(0, 1.6, 1.5),
                     comps=[comp("SimpleLauncher", proyectile=tpl("PlayerMissile"))]),
                 # Where the ball shots head (its forward axis) and the missile launch points,

@@ -43,7 +43,8 @@ def scene_main():
         bikePainScreen_img=ref("BikePain"), Story_Canvas=ref("StoryPanel"))],
         children=[audio("winSound", "win", name="WinSound"), audio("failSound", "fail", name="FailSound"),
                   audio("bonusSound", "bonus", name="BonusSound"),
-                  audio("gameplayMusic", "gameplay_music", 0.2, loop=True, awake=True, name="GameplayMusic"),
+                  audio("gameplayMusic", "gameplay_music", 0.2, loop=True, awake=True, name="GameplayMusic",
+                        music=True),
                   audio("hitSoundGlobal", "enemy_hit", 0.8, name="EnemyGotHitSound", tag="EnemyGotHit_Sound"),
                   audio("gateSound", "portal", name="GateSound"),
                   # The traffic cars' explosion sound, found by its tag.
