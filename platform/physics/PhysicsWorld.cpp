@@ -1452,34 +1452,42 @@ bool movesWith(const ColliderState& s, const Transform& mover) {
     return (&t == &mover || t.isChildOf(mover)) && (!s.attached || s.attached->isKinematic());
 }
 
-// One of the mover's shapes swept along its motion: the first obstacle it moves into.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const Transform& m, LayerMask o, const btVector3& d)
-        : mover(m), obstacles(o), motion(d) {}
+// What stops a mover: solid colliders on the obstacle layers that nothing pushes (static ones
+// and kinematic bodies), never the mover's own.
+struct Obstacles {
     const Transform& mover;
-    LayerMask obstacles;
-    btVector3 motion;
-    const ColliderState* hit = nullptr;
-    btVector3 normal, point;
+    LayerMask layers;
 
     bool mine(const Transform& t) const { return &t == &mover || t.isChildOf(mover); }
-    // Solid, on an obstacle layer, pushed by nothing, not the mover's.
-    bool obstacle(const ColliderState& s) const {
-        return !s.trigger && obstacles.contains(s.collider->gameObject().layer()) &&
+    bool stops(const ColliderState& s) const {
+        return !s.trigger && layers.contains(s.collider->gameObject().layer()) &&
                !(s.attached && !s.attached->isKinematic()) && !mine(s.collider->transform());
     }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Whether a Bullet object may hold one: a collider that stops, or a kinematic body not the
+    // mover's (whose parts are tested one by one).
+    bool mayStop(const btCollisionObject* o) const {
         auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
         if (!info) {
             return false;
         }
         if (!info->isBody) {
-            return obstacle(*static_cast<const ColliderState*>(info));
+            return stops(*static_cast<const ColliderState*>(info));
         }
         const Rigidbody& rb = *static_cast<const BodyState*>(info)->rb;
-        return rb.isKinematic() && !mine(rb.transform()); // its parts: one by one below
+        return rb.isKinematic() && !mine(rb.transform());
+    }
+};
+
+// One of the mover's shapes swept along its motion: the first obstacle it moves into.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Obstacles& o, const btVector3& d) : obstacles(o), motion(d) {}
+    const Obstacles& obstacles;
+    btVector3 motion;
+    const ColliderState* hit = nullptr;
+    btVector3 normal, point;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return obstacles.mayStop(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -1492,7 +1500,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Moving along a surface or away from it is never stopped: a mover caught in a shape
         // (or standing on the ground it touches) walks out.
-        if (!s || !obstacle(*s) || n.dot(motion) >= 0 || r.m_hitFraction >= m_closestHitFraction) {
+        if (!s || !obstacles.stops(*s) || n.dot(motion) >= 0 ||
+            r.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = r.m_hitFraction;
@@ -1503,8 +1512,37 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// The deepest overlap of one of the mover's shapes, placed as a probe, with a static obstacle:
+// where a turn (a car swinging round a corner) has taken it into a wall.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const Obstacles& o, const btCollisionObject& p) : obstacles(o), probe(p) {}
+    const Obstacles& obstacles;
+    const btCollisionObject& probe;
+    btScalar depth = 0;
+    btVector3 out{0, 0, 0}; // the way out of it
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        return info && info->isStatic && obstacles.mayStop(o);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (-cp.getDistance() > depth) {
+            depth = -cp.getDistance();
+            // The normal points from the second object to the first.
+            out = a->getCollisionObject() == &probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+};
+
 // A slide stops this far short of what it meets, so that the next one starts clear of it.
 constexpr float kSlideSkin = 0.01f;
+// As far as a turn takes a mover into a wall; one deeper in was put there, and is left to
+// move out of it by itself.
+constexpr float kMostRecovered = 0.5f;
 
 } // namespace
 
@@ -1518,6 +1556,7 @@ Vec3 PhysicsWorld::slide(GameObject& mover, Vec3 velocity, float dt, LayerMask o
         sync(kPhysicsStep, false); // the mover's shapes, and what joined since the last step
     }
     const Transform& self = mover.transform();
+    const Obstacles what{self, obstacles};
     std::vector<ColliderState*> shapes;
     for (Collider* c : mover.getComponentsInChildren<Collider>()) {
         ColliderState* s = c->state_;
@@ -1525,11 +1564,35 @@ Vec3 PhysicsWorld::slide(GameObject& mover, Vec3 velocity, float dt, LayerMask o
             shapes.push_back(s);
         }
     }
+    auto flatten = [plane](Vec3 v) {
+        if (plane == SlidePlane::Level) {
+            v.y = 0;
+        }
+        return v;
+    };
     Vec3 moved;
+    // Out of the walls a turn took it into, the deepest first (a corner is two walls).
+    for (int wall = 0; wall < 4; ++wall) {
+        btCollisionObject probe;
+        OverlapCallback overlap(what, probe);
+        for (ColliderState* s : shapes) {
+            btTransform pose = colliderPose(*s);
+            pose.setOrigin(pose.getOrigin() + toBt(moved));
+            probe.setCollisionShape(s->shape.get());
+            probe.setWorldTransform(pose);
+            impl_->dynamics.contactTest(&probe, overlap);
+        }
+        const Vec3 out = flatten(fromBt(overlap.out)).normalized();
+        if (overlap.depth <= 0 || overlap.depth > kMostRecovered || out == Vec3::zero()) {
+            break;
+        }
+        moved +=
+            out * ((overlap.depth + kSlideSkin) / std::max(dot(out, fromBt(overlap.out)), 0.1f));
+    }
     Vec3 rest = wanted;
     // A wall, then the corner it makes with another: a few turns are enough.
     for (int turn = 0; turn < 4 && rest.sqrMagnitude() > 1e-10f; ++turn) {
-        SweepCallback first(self, obstacles, toBt(rest));
+        SweepCallback first(what, toBt(rest));
         const ColliderState* by = nullptr;
         for (ColliderState* s : shapes) {
             btTransform from = colliderPose(*s);
@@ -1553,12 +1616,8 @@ Vec3 PhysicsWorld::slide(GameObject& mover, Vec3 velocity, float dt, LayerMask o
         rest = rest * (1 - travel / length);
         impl_->slid.push_back({Ref<Collider>(by->collider), Ref<Collider>(first.hit->collider),
                                by->seq, first.hit->seq, velocity, fromBt(first.point)});
-        Vec3 normal = fromBt(first.normal);
-        if (plane == SlidePlane::Level) {
-            normal.y = 0;
-            rest.y = 0;
-        }
-        normal = normal.normalized();
+        rest = flatten(rest);
+        const Vec3 normal = flatten(fromBt(first.normal)).normalized();
         if (normal == Vec3::zero()) {
             break; // a floor or a ceiling in a level move's way: it goes no farther
         }

@@ -82,9 +82,11 @@ public:
     // object and below it, unless under a dynamic body of their own) are swept along
     // velocity * dt and stop at the solid colliders on the obstacle layers that nothing pushes
     // (static colliders and kinematic bodies; never the mover's own), sliding along what they
-    // meet. Dynamic bodies are no obstacles: the mover pushes them in the simulation. Whatever
-    // the mover is caught in, it may always move out of. The transform is left alone: the
-    // displacement the mover may make is returned (velocity * dt with no obstacle layers).
+    // meet. Dynamic bodies are no obstacles: the mover pushes them in the simulation. A mover
+    // that a turn has taken a little way into a static obstacle (up to half a metre) is put
+    // out of it first; whatever it is caught in deeper, it may always move out of, never
+    // further in. The transform is left alone: the displacement the mover may make is
+    // returned (velocity * dt with no obstacle layers).
     //
     // Each obstacle run into is a collision of the next simulation step, heard by both sides
     // like every collision (once when the touch begins, not again while the mover keeps

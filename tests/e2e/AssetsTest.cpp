@@ -71,6 +71,7 @@ const std::set<std::string> kOptional = {
     "GameControllerBase.hud",
     "MissileSpawner.launchExplotion",
     "destroy_enemy.deadParticles",
+    "SurvivalPeople.escapePoint", // the placing scene points a survivor at a point of its streets
     // A gun that only aims (a police officer's, whose shot its officer fires) has no shells.
     "TurretAim.shell",
     "TurretAim.muzzle",

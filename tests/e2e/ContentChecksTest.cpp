@@ -33,6 +33,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +83,33 @@ const rc::Rigidbody* bodyOf(const rc::Collider& c) {
         }
     }
     return nullptr;
+}
+
+// Whether a world point lies inside a collider's shape, at least depth under its surface
+// (a negative depth lets it lie that far out).
+bool inside(const rc::Collider& c, rc::Vec3 world, float depth) {
+    const rc::Transform& t = c.transform();
+    const rc::Vec3 s = t.lossyScale();
+    const rc::Vec3 local = t.inverseTransformPoint(world);
+    const rc::Vec3 p =
+        rc::Vec3{local.x * s.x, local.y * s.y, local.z * s.z} - rc::scale(c.center, s);
+    if (const auto* box = dynamic_cast<const rc::BoxCollider*>(&c)) {
+        const rc::Vec3 h = rc::scale(box->size, s) * 0.5f;
+        return std::abs(p.x) < h.x - depth && std::abs(p.y) < h.y - depth &&
+               std::abs(p.z) < h.z - depth;
+    }
+    if (const auto* sphere = dynamic_cast<const rc::SphereCollider*>(&c)) {
+        return p.magnitude() < sphere->radius * std::max({s.x, s.y, s.z}) - depth;
+    }
+    if (const auto* capsule = dynamic_cast<const rc::CapsuleCollider*>(&c)) {
+        const int axis = static_cast<int>(capsule->direction);
+        const float along = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+        const float half = std::max(0.0f, capsule->height * 0.5f - capsule->radius);
+        rc::Vec3 core = p;
+        (axis == 0 ? core.x : axis == 1 ? core.y : core.z) = along - std::clamp(along, -half, half);
+        return core.magnitude() < capsule->radius - depth;
+    }
+    return false;
 }
 
 class ContentChecks : public ::testing::Test {
@@ -285,6 +314,49 @@ TEST_F(ContentChecks, WhatSetsAContactComponentOffCanReachIt) {
     }
 }
 
+// The walls stop a form at the first of its solid colliders to meet them, and that one is
+// what a ram is heard from: it must be a "Player1" collider (props and civilians answer a ram
+// from that tag only). So in each form a "Player1" collider holds each of its other solid
+// colliders.
+TEST_F(ContentChecks, EveryFormMeetsWhatItRunsIntoWithItsRammer) {
+    std::vector<GameObject*> forms;
+    for (Transformation* t : all<Transformation>()) {
+        for (const auto* list : {&t->RobotList, &t->BikeList, &t->UFOList}) {
+            for (const rc::ObjectRef& form : *list) {
+                forms.push_back(form.get());
+            }
+        }
+    }
+    for (Vehicle_Activation* v : all<Vehicle_Activation>()) {
+        forms.push_back(v->DrivingVehicle.get());
+    }
+    ASSERT_FALSE(forms.empty());
+    constexpr float kOnTheSurface = -1e-3f;
+    for (GameObject* form : forms) {
+        std::vector<const rc::Collider*> rammers, others;
+        walk(*form, [&](GameObject& o) {
+            for (const rc::Collider* c : o.getComponents<rc::Collider>()) {
+                if (!c->isTrigger) {
+                    (o.compareTag("Player1") ? rammers : others).push_back(c);
+                }
+            }
+        });
+        ASSERT_FALSE(rammers.empty()) << where(*form) << " has no rammer";
+        for (const rc::Collider* c : others) {
+            std::vector<rc::Vec3> corners;
+            c->appendWorldTriangles(corners);
+            EXPECT_TRUE(std::any_of(rammers.begin(), rammers.end(),
+                                    [&](const rc::Collider* r) {
+                                        return std::all_of(corners.begin(), corners.end(),
+                                                           [&](rc::Vec3 p) {
+                                                               return inside(*r, p, kOnTheSurface);
+                                                           });
+                                    }))
+                << where(c->gameObject()) << " reaches past the rammer of " << where(*form);
+        }
+    }
+}
+
 // An object that removes itself (or another) when it acts takes its children with it: what the
 // act must still show, play or sound stands elsewhere.
 TEST_F(ContentChecks, WhatARemovedObjectMustStillShowOrSoundIsNotUnderIt) {
@@ -440,6 +512,52 @@ TEST_F(ContentChecks, WalkersStartOnTheMeshAndReachEveryPointTheyAreSentTo) {
     }
 }
 
+// The blocks are solid and cut out of the navigation mesh: nothing the player or a walker
+// must reach, and nothing that must reach the player, stands in one. Every object of the
+// gameplay scene (shown or hidden: the levels' objects too) keeps its pivot clear of the
+// footprints of the blocks by a body's width, unless it stands above the block's roof.
+TEST_F(ContentChecks, NothingOfTheGameStandsInsideABlock) {
+    constexpr float kClearance = 0.6f; // the robot's body radius
+    struct Footprint {
+        const GameObject* block;
+        rc::Vec3 lo, hi;
+    };
+    std::vector<Footprint> blocks;
+    for (GameObject* root : world().roots()) {
+        walk(*root, [&](GameObject& o) {
+            for (const rc::Collider* c : o.getComponents<rc::Collider>()) {
+                if (c->navArea != rc::NavArea::Obstacle) {
+                    continue;
+                }
+                std::vector<rc::Vec3> tris;
+                c->appendWorldTriangles(tris);
+                Footprint f{&o, tris.at(0), tris.at(0)};
+                for (const rc::Vec3& p : tris) {
+                    f.lo = {std::min(f.lo.x, p.x), std::min(f.lo.y, p.y), std::min(f.lo.z, p.z)};
+                    f.hi = {std::max(f.hi.x, p.x), std::max(f.hi.y, p.y), std::max(f.hi.z, p.z)};
+                }
+                blocks.push_back(f);
+            }
+        });
+    }
+    ASSERT_GT(blocks.size(), 10u);
+    for (GameObject* root : world().roots()) {
+        walk(*root, [&](GameObject& o) {
+            if (o.getComponent<rc::RectLayout>() || o.getComponentInParent<rc::Canvas>()) {
+                return; // a screen's, placed in canvas units
+            }
+            const rc::Vec3 p = o.transform().position();
+            for (const Footprint& f : blocks) {
+                const bool inside = p.x > f.lo.x - kClearance && p.x < f.hi.x + kClearance &&
+                                    p.z > f.lo.z - kClearance && p.z < f.hi.z + kClearance &&
+                                    p.y < f.hi.y;
+                EXPECT_FALSE(inside && !isUnder(o, *f.block))
+                    << where(o) << " at " << p << " stands inside " << where(*f.block);
+            }
+        });
+    }
+}
+
 // A missile steers for its target's pivot: the pivot of everything tagged for missiles to hunt
 // lies inside its own body, or the missile meets the street or the air first.
 TEST_F(ContentChecks, WhatMissilesHuntIsAimedAtInsideItsBody) {
@@ -448,33 +566,7 @@ TEST_F(ContentChecks, WhatMissilesHuntIsAimedAtInsideItsBody) {
         hunted.insert(m->tagTargetName);
     }
     ASSERT_TRUE(hunted.count("Enemy"));
-    auto inside = [](const rc::Collider& c, rc::Vec3 world) {
-        const rc::Transform& t = c.transform();
-        const rc::Vec3 s = t.lossyScale();
-        const rc::Vec3 local = t.inverseTransformPoint(world);
-        const rc::Vec3 p =
-            rc::Vec3{local.x * s.x, local.y * s.y, local.z * s.z} - rc::scale(c.center, s);
-        constexpr float kDepth = 0.1f; // not on the surface: inside
-        if (const auto* box = dynamic_cast<const rc::BoxCollider*>(&c)) {
-            const rc::Vec3 h = rc::scale(box->size, s) * 0.5f;
-            return std::abs(p.x) < h.x - kDepth && std::abs(p.y) < h.y - kDepth &&
-                   std::abs(p.z) < h.z - kDepth;
-        }
-        if (const auto* sphere = dynamic_cast<const rc::SphereCollider*>(&c)) {
-            return p.magnitude() < sphere->radius * std::max({s.x, s.y, s.z}) - kDepth;
-        }
-        if (const auto* capsule = dynamic_cast<const rc::CapsuleCollider*>(&c)) {
-            const int axis = static_cast<int>(capsule->direction);
-            const float along = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-            const float half = std::max(0.0f, capsule->height * 0.5f - capsule->radius);
-            rc::Vec3 core = p;
-            (axis == 0   ? core.x
-             : axis == 1 ? core.y
-                         : core.z) = along - std::clamp(along, -half, half);
-            return core.magnitude() < capsule->radius - kDepth;
-        }
-        return false;
-    };
+    constexpr float kDepth = 0.1f; // not on the surface: inside
     int targets = 0;
     for (GameObject* o : everything()) {
         if (!hunted.count(o->tag()) || o->getComponents<rc::Collider>().empty()) {
@@ -484,7 +576,7 @@ TEST_F(ContentChecks, WhatMissilesHuntIsAimedAtInsideItsBody) {
         const auto colliders = o->getComponents<rc::Collider>();
         const rc::Vec3 pivot = o->transform().position();
         EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(),
-                                [&](const rc::Collider* c) { return inside(*c, pivot); }))
+                                [&](const rc::Collider* c) { return inside(*c, pivot, kDepth); }))
             << where(*o) << " (tagged \"" << o->tag() << "\") is aimed at outside its body";
     }
     EXPECT_GT(targets, 0);

@@ -49,6 +49,9 @@ TEST(Driving, AFingerOnTheStickDrivesAndSteers) {
          [](rc::World& w) { return activeWith(w, static_cast<rc::CarController*>(nullptr)); }},
         {"bike",
          [](rc::World& w) {
+             // Turned south, away from the soldiers who come for the robot at the start: they
+             // would stand in the bike's way.
+             w.findWithTag("Player")->transform().setRotation(rc::Quat::euler(0, 180, 0));
              w.findPath("FormController")->getComponent<Transformation>()->RobotToBike();
              for (int i = 0; i < 150; ++i) { // the 2 s transformation
                  w.advance(1.0 / 60);

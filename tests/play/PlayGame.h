@@ -12,6 +12,7 @@
 #include "platform/files/AssetLibrary.h"
 #include "platform/files/ReadFile.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/packages/ComponentIndex.h"
 #include "platform/packages/EnemyAI.h"
 #include "platform/packages/ThirdPersonController.h"
@@ -53,6 +54,9 @@ private:
 class PlayGame {
 public:
     static constexpr double kFrame = 1.0 / 60;
+    // How far down the way along the streets a walker and a driver look (metres).
+    static constexpr float kWalkAhead = 1.0f;
+    static constexpr float kDriveAhead = 2.0f;
 
     // A fresh install started as the player starts it: in the launch scene.
     struct AtLaunch {};
@@ -245,8 +249,9 @@ public:
     rc::GameObject* robot() { return world().findWithTag("Player"); }
 
     // Walks the robot in play to a point with the move stick, as a thumb does: the stick is
-    // pushed towards the point as the camera sees it, frame by frame, and let go on arrival,
-    // with the robot facing the way it walked. False when it has not arrived within the time.
+    // pushed along the streets towards the point (round the blocks, as a player who knows the
+    // city goes) as the camera sees it, frame by frame, and let go on arrival, with the robot
+    // facing the way it walked. False when it has not arrived within the time.
     bool walkTo(rc::Vec3 target, double maxSeconds = 30, float within = 0.5f) {
         return walkTo([target] { return target; }, maxSeconds, within);
     }
@@ -264,7 +269,8 @@ public:
                 return stick("JoyStick1", 0, 0);
             }
             // Slower on the last steps, so as not to overshoot.
-            if (!pushTowards(to, std::min(1.0f, left / 2 + 0.2f))) {
+            const rc::Vec3 next = alongTheStreets(r->transform().position(), to, kWalkAhead);
+            if (!pushTowards(next, std::min(1.0f, left / 2 + 0.2f))) {
                 return false;
             }
             world().advance(kFrame);
@@ -361,8 +367,8 @@ public:
         run(0.1);
     }
 
-    // A vehicle's stick (the bike's, a car's) driving the vehicle at a point, full throttle
-    // while the point is ahead; true once within reach. The stick is let go.
+    // A vehicle's stick (the bike's, a car's) driving the vehicle at a point along the streets,
+    // full throttle while the way is ahead; true once within reach. The stick is let go.
     bool driveTo(const std::string& stickPath, rc::Transform& vehicle,
                  const std::function<rc::Vec3()>& point, double maxSeconds, float reach) {
         rc::GameObject* o = find(stickPath);
@@ -373,19 +379,22 @@ public:
         rc::Vec3 last = vehicle.position();
         const bool reached = runUntil(
             [&] {
-                const rc::Vec3 to = flat(point() - vehicle.position());
-                if (to.magnitude() < reach) {
+                if (rc::distance(flat(point()), flat(vehicle.position())) < reach) {
                     return true;
                 }
+                const rc::Vec3 to =
+                    flat(alongTheStreets(vehicle.position(), point(), kDriveAhead) -
+                         vehicle.position());
                 const rc::Vec3 ahead = flat(vehicle.forward());
                 const float turn = std::atan2(rc::cross(ahead, to).y, rc::dot(ahead, to));
-                // A sharp turn is taken slowly, as a driver does.
+                // A sharp turn is taken slowly, braking for it, as a driver does round a
+                // corner of the streets.
                 const float speed = rc::distance(vehicle.position(), last) / float(kFrame);
                 last = vehicle.position();
                 const bool sharp = std::abs(turn) > 0.5f;
                 joystick->setDeflection(std::clamp(turn * 2, -1.0f, 1.0f), !sharp      ? 1.0f
-                                                                           : speed < 6 ? 0.5f
-                                                                                       : 0.0f);
+                                                                           : speed < 3 ? 0.5f
+                                                                                       : -0.5f);
                 return false;
             },
             maxSeconds);
@@ -444,6 +453,25 @@ public:
         }
         }
         return false;
+    }
+
+    // The point to head for on the way from one point to another along the streets: this far
+    // down the navigation mesh's way there, or the point itself on the last stretch (and where
+    // the mesh knows no way).
+    rc::Vec3 alongTheStreets(rc::Vec3 from, rc::Vec3 to, float ahead) {
+        const auto* nav = world().system<rc::NavigationSystem>();
+        if (!nav || !nav->hasMesh()) {
+            return to;
+        }
+        const std::vector<rc::Vec3> way = nav->mesh().findPath(from, to);
+        for (std::size_t i = 1; i + 1 < way.size(); ++i) {
+            const float leg = rc::distance(flat(way[i - 1]), flat(way[i]));
+            if (leg >= ahead) {
+                return way[i - 1] + (way[i] - way[i - 1]) * (ahead / leg);
+            }
+            ahead -= leg;
+        }
+        return to;
     }
 
     // What the player hears now.

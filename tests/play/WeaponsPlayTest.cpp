@@ -23,11 +23,13 @@ TEST(Weapons, TheCarToBeatIsBeatenToScrapWithAPickedWeapon) {
     ASSERT_EQ(hands->CurrentWeapon, 1);
     EXPECT_TRUE(game.shown("HUD/Mobile_Buttons/WeaponDrop_Btn"));
 
-    // Down the street to the car, and blows until it breaks: 25 hits of 4 from 100.
+    // Down the street to the car, up against its side (it is solid), and blows until it
+    // breaks: 25 hits of 4 from 100.
     for (rc::Vec3 corner : {rc::Vec3{0, 0, -20}, rc::Vec3{0, 0, -40}, rc::Vec3{18.8f, 0, -40}}) {
         ASSERT_TRUE(game.walkTo(corner));
     }
-    ASSERT_TRUE(game.walkTo({18.8f, 0, -50}, 30, 0.2f));
+    ASSERT_TRUE(game.walkTo({17.5f, 0, -50}, 30, 0.2f));
+    ASSERT_TRUE(game.walkTowards({20, 0, -50}, 0.5));
     ASSERT_TRUE(game.face({20, 0, -50}));
     auto* car = game.world().find("CarToBeat")->getComponent<CarHealth_dec>();
     ASSERT_TRUE(car);

@@ -74,7 +74,8 @@ TEST(WreckingPlay, EveryFormOfThePlayerRamsAPropLoose) {
         const int coins = game.engine().prefs().getInt("Score", 0);
 
         const auto target = [&] { return at; };
-        EXPECT_TRUE(game.ram(way, at + rc::Vec3{0, 0, -12}, target, 4)) << "never got there";
+        // From the open ground north of it (south of it stands a block).
+        EXPECT_TRUE(game.ram(way, at + rc::Vec3{0, 0, 12}, target, 4)) << "never got there";
         if (!props->isDestroyed) {
             ADD_FAILURE() << "the prop stands";
             continue;

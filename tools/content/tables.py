@@ -103,8 +103,21 @@ LAYERS = {"Player": 8, "Enemy": 9, "Ground": 10, "Vehicle": 11, "Civilian": 12, 
 # fire (a bike at full speed, a UFO flying over its dropping air-to-air missile). The enemies'
 # missiles and shots (layer "EnemyMissile") pass the player's volumes, their own side and each other
 # (a salvo's missiles close in on one target) on their way to the player.
+# An enemy's trigger and its solid body do not meet each other, nor those of the others.
 SEPARATE_LAYERS = [["Missile", "Zone"], ["Missile", "Player"], ["EnemyMissile", "Zone"],
-                   ["EnemyMissile", "Enemy"], ["EnemyMissile", "EnemyMissile"]]
+                   ["EnemyMissile", "Enemy"], ["EnemyMissile", "EnemyMissile"], ["Enemy", "Enemy"]]
+# What stops the player's forms: the city's solid colliders (buildings, the bus, the parked and
+# pickable cars' bodies, props, the car to beat, the edge of the map). The robot and the bike
+# run through the enemies (the bike is hurt by every one it meets) and over the civilians; a
+# driven car is stopped by the enemies' bodies too. The UFO flies over what it clears, never
+# through the ground.
+FORM_OBSTACLES = ["Default", "Vehicle"]
+CAR_OBSTACLES = FORM_OBSTACLES + ["Enemy"]
+FLIGHT_OBSTACLES = FORM_OBSTACLES + ["Ground"]
+# The speed (m/s) from which the bike and the cars steer at their full rate; slower, they turn
+# as tightly as at this speed: within 3 m, so that they can turn into a 6 m street at a
+# crossing.
+STREET_TURN_SPEED = 3.0
 # Components whose trigger volume is for the player alone: their objects go on the "Zone" layer.
 ZONE_COMPONENTS = {"map_On", "BigEnemyActivation", "EnetrIntoEnemyWorld", "Key_Active", "ObjectTrigger",
                    "IsTriggerActive", "Teleportation", "Blast_Trigger", "Car_Trigger", "detection",

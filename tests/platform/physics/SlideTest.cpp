@@ -134,16 +134,22 @@ TEST_F(SlideTest, RunningIntoAnObstacleIsOneCollisionAtTheSpeedOfTheRam) {
     EXPECT_NEAR(postLog.collisions[1].relativeVelocity.magnitude(), 3.0f, 1e-3f);
 }
 
-TEST_F(SlideTest, AMoverCaughtInAShapeMovesOutOfItButNoDeeper) {
-    // The mover's centre is 0.2 m inside the box, whose west face is at x = 2.
-    staticBox("Box", {3, 0, 0}, {2, 2, 2});
-    Slider& s = mover({2.2f, 0, 0}, {5, 0, 0});
+// A turn takes a mover a little way into a wall: it is put out at once. One put deep into a
+// shape moves out of it, but no deeper in.
+TEST_F(SlideTest, AMoverALittleWayIntoAWallIsPutOutAndOneDeepInWalksOut) {
+    staticBox("Box", {3, 0, 0}, {2, 2, 2}); // its west face at x = 2
+    Slider& s = mover({1.7f, 0, 0}, {5, 0, 0}); // 0.2 m into it
     s.obstacles.bits = 1u << 0;
+    step();
+    EXPECT_NEAR(at(s).x, 1.49f, 0.01f) << "put out of it";
+
+    s.transform().setPosition({2.2f, 0, 0}); // its middle 0.2 m in, its side 0.7 m
     step(5);
     EXPECT_NEAR(at(s).x, 2.2f, 0.01f) << "deeper in";
     s.velocity = {-5, 0, 0};
-    step(5);
-    EXPECT_NEAR(at(s).x, 1.7f, 0.01f) << "held back on the way out";
+    step(5); // half a metre back: far enough in to be put out the rest of the way
+    EXPECT_LT(at(s).x, 1.5f) << "held back on the way out";
+    EXPECT_GT(at(s).x, 1.2f);
 }
 
 TEST_F(SlideTest, AFreeSlideMeetsTheGroundAndRunsAlongIt) {

@@ -15,12 +15,21 @@ TANK_RANGE = 40.0
 TANK_RELOAD = 4.0
 
 
+def enemy_body(radius=0.45, height=1.8):
+    """An enemy's solid body inside its trigger: shots burst on it and the player's forms are
+    stopped by it. A kinematic body of its own, so that the enemy's hit glue hears only its
+    trigger (a missile passing through both costs its 3 health once)."""
+    return obj("body", name="Body", layer="Enemy",
+               comps=[comp("CapsuleCollider", radius=radius, height=height),
+                      comp("Rigidbody", mass=70.0, useGravity=False, isKinematic=True)])
+
+
 def templates_actors():
     """Soldiers, tanks, civilians, police and pickups."""
     t = {}
-    # A soldier: the character package's enemy with the game's health glue. Its body is a
-    # trigger, so every missile (tag "Missile") that reaches it costs it 3 health. Its blows are
-    # heard.
+    # A soldier: the character package's enemy with the game's health glue. Its outline is a
+    # trigger, so every missile (tag "Missile") that reaches it costs it 3 health; inside it
+    # stands its solid body. Its blows are heard.
     t["Soldier"] = {"root": obj(
         "soldier", name="Soldier", tag="Enemy", layer="Enemy",
         comps=[comp("EnemyAI", currentHealth=3.0, maxHealth=3, fillHealthOnStart=True,
@@ -34,7 +43,7 @@ def templates_actors():
                comp("destroy_enemy", deadParticles=tpl("EnemyRemains")),
                comp("Bonus_for_Player", bonus_thing=tpl("CoinBonus")),
                model("Soldier", offset=FEET)],
-        children=[audio("punch", "punch", 0.8, name="PunchSound")],
+        children=[audio("punch", "punch", 0.8, name="PunchSound"), enemy_body()],
     )}
     # A heavy soldier of the later levels: more health, harder blows.
     t["HeavySoldier"] = {"root": instance(
@@ -103,19 +112,18 @@ def templates_actors():
                model("PoliceOfficer", offset=FEET)],
         children=[obj("gun", name="Gun", pos=(0.3, 0.4, 0.5),
                       comps=[comp("TurretAim", targetTag="Player1", turnSpeed=180.0, range=40.0)]),
-                  audio("policePunch", "punch", 0.8, name="PunchSound")])}
+                  audio("policePunch", "punch", 0.8, name="PunchSound"), enemy_body()])}
     # An injured survivor who runs off once the player reaches them.
     t["Survivor"] = {"root": obj(
         "survivor", name="Survivor",
-        comps=[comp("SurvivalPeople", isStandInjured=True, escapePoint=ref("escape")),
+        # Where it runs to is the placing scene's: a point on the street.
+        comps=[comp("SurvivalPeople", isStandInjured=True),
                comp("NavMeshAgent", speed=2.5, acceleration=6.0, angularSpeed=180.0,
                     stoppingDistance=0.5, radius=0.4, avoidancePriority=70),
                comp("SphereCollider", isTrigger=True, radius=2.0),
                animator([("StandInjured", 1.0, True), ("KneeInjured", 1.0, True),
                          ("Meditate", 1.0, True), ("Run", 0.8, True)], "StandInjured"),
-               model("Survivor")],
-        # Where the survivor runs to; the placing scene moves it (or points elsewhere).
-        children=[obj("escape", name="EscapePoint", pos=(0, 0, -15))])}
+               model("Survivor")])}
     # Pickups.
     t["CoinBonus"] = {"root": obj(
         "coin", name="CoinBonus", tag="Bonus",

@@ -44,7 +44,7 @@ def city():
     # Parked cars and props along the kerbs.
     for i, (x, z) in enumerate([(-36, -50), (36, -30), (-44, 10), (44, 30), (-4, 50), (4, 70)]):
         objs.append(instance("parked%d" % i, "ParkedCar", name="ParkedCar%d" % i, pos=(x, 0, z)))
-    for i, (name, x, z) in enumerate([("Bin", -14, -34), ("Crate", 14, -34), ("Barrier", -14, -20),
+    for i, (name, x, z) in enumerate([("Bin", -14, -34), ("Crate", 16, -20), ("Barrier", -14, -20),
                                        ("Bin", 37, -20), ("Crate", -37, 20), ("Barrier", 0, 30)]):
         objs.append(instance("prop%d" % i, name, name="%s%d" % (name, i), pos=(x, 0, z)))
     # The burning bus and its snow zone; the car to beat.
@@ -71,9 +71,14 @@ def city():
                                 Finish_Point=ref("beatCarFinish"), Smoke_Particle=ref("beatSmoke"),
                                 Fire_Particle=ref("beatFire"), Blast_particles=ref("beatBlast")),
                            comp("BoxCollider", isTrigger=True, size=[2.4, 1.6, 4.6], center=[0.0, 0.8, 0.0])],
-                    children=[obj("beatCarBody", name="Body", comps=[model("Car", (0.2, 0.5, 0.9))]),
+                    # Solid, the car and then its wreck, inside the trigger that counts the blows:
+                    # shots burst on it and the player walks and drives round it.
+                    children=[obj("beatCarBody", name="Body",
+                                  comps=[comp("BoxCollider", size=[2.0, 1.4, 4.2], center=[0.0, 0.7, 0.0]),
+                                         model("Car", (0.2, 0.5, 0.9))]),
                               obj("beatCarWreck", name="Wreck", active=False,
-                                  comps=[model("CarWreck")]),
+                                  comps=[comp("BoxCollider", size=[2.0, 1.2, 4.2], center=[0.0, 0.6, 0.0]),
+                                         model("CarWreck")]),
                               obj("beatCarFinish", name="FinishPoint", active=False, pos=(0, 0.05, 0),
                                   comps=[model("Marker", FINISH_GREEN)]),
                               particles("beatSmoke", "smoke", 20, True, name="Smoke", pos=(0, 1.5, 0)),
@@ -81,7 +86,7 @@ def city():
                               particles("beatBlast", "blast", 150, name="Blast", pos=(0, 1, 0))]))
     # Blast points: walking in blows up their barrels. The trigger removes itself when it
     # fires, so the blast it plays and sounds stands beside it, not under it.
-    for i, (x, z) in enumerate([(-24, -24), (24, 24), (-24, 64)]):
+    for i, (x, z) in enumerate([(-20, -24), (20, 24), (-24, 64)]):
         barrels = ["blastBarrel%d_%d" % (i, j) for j in range(3)]
         objs.append(obj("blast%d" % i, name="BlastPoint%d" % i, pos=(x, 0, z), children=[
             obj("blastTrigger%d" % i, name="Trigger",
@@ -95,16 +100,17 @@ def city():
                         model("Barrel")])
              for j, b in enumerate(barrels)]))
     # Pickups: coins, health, weapons of all five kinds and the powers.
-    for i, (x, z) in enumerate([(-12, -30), (12, -26), (38, -10), (-38, 30), (2, 60)]):
+    for i, (x, z) in enumerate([(-12, -30), (12, -20), (38, -10), (-38, 30), (2, 60)]):
         objs.append(instance("coin%d" % i, "CoinBonus", name="CoinBonus%d" % i, pos=(x, 1, z)))
-    for i, (x, z) in enumerate([(6, -36), (-42, -10), (42, 50)]):
+    for i, (x, z) in enumerate([(-6, -30), (-42, -10), (42, 50)]):
         objs.append(instance("healthPack%d" % i, "HealthPack", name="HealthPack%d" % i, pos=(x, 0.5, z)))
     objs.append(instance("recoverHealth", "RecoverHealth", name="RecoverHealth", pos=(-10, 0.7, -38)))
     for i, name in enumerate(WEAPONS):
         objs.append(instance("weapon%d" % i, "Weapon_" + name, name=name + "Pickup",
                              pos=WEAPON_ROW[i]))
     # Power pickups: the fire ball and the flame are walked through (their sound sits on the
-    # pickup), the spell is bumped into (a free body, so that the bump is a collision).
+    # pickup), the spell is bumped into (a solid body that nothing pushes: the robot stops at it,
+    # and the bump is a collision).
     for i, (kind, btn, pos) in enumerate(POWERS):
         c = [(1, 0.3, 0), (1, 0.6, 0.1), (0.7, 0.3, 1)][i]
         field = {"FireBallPower": "FireBallButton", "FireFlamePower": "Btn_FireAttack",
@@ -112,7 +118,8 @@ def city():
         body = ([comp("SphereCollider", isTrigger=True, radius=0.8),
                  comp("AudioSource", clip="power_pickup", volume=1.0, playOnAwake=False)]
                 if kind != "LightPower" else
-                [comp("SphereCollider", radius=0.6), comp("Rigidbody", mass=1.0, useGravity=False)])
+                [comp("SphereCollider", radius=0.6),
+                 comp("Rigidbody", mass=1.0, useGravity=False, isKinematic=True)])
         objs.append(obj("power%d" % i, name=kind + "Pickup", pos=pos,
                         comps=[comp(kind, **{field: ref(btn)})] + body +
                         [comp("ObjectRotator", rate=[0.0, 120.0, 0.0]), model("PowerOrb", c)]))

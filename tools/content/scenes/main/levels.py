@@ -96,10 +96,10 @@ def level_root(n, lv):
                                        model("CageKey", offset=(0, 1.0, 0))]),
                             # The key enables the cage's controller (it opens) and the robot
                             # in it, in sight all along, cheers.
-                            obj(p + "cage", name="Cage", pos=(sx - 12, 0, sz + 30),
+                            obj(p + "cage", name="Cage", pos=(sx - 20, 0, sz + 30),
                                 comps=[model("Cage"),
                                        animator([("Open", 1.0, False)], "Open", enabled=False)]),
-                            obj(p + "captive", name="CaptiveRobot", pos=(sx - 12, 0, sz + 30),
+                            obj(p + "captive", name="CaptiveRobot", pos=(sx - 20, 0, sz + 30),
                                 comps=[model(CAPTIVE),
                                        animator([("Idle", 1.0, True), ("UppercutRight", 1.2, False)],
                                                 "Idle")])]))
@@ -113,19 +113,20 @@ def level_root(n, lv):
                                             ASource=ref("gateSound"), soundEffect="portal"),
                                        comp("BoxCollider", isTrigger=True, size=[4.0, 4.0, 2.0], center=[0.0, 2.0, 0.0]),
                                        model("EnemyGate")]),
-                            soldier_group(p + "gateGroup", "GateEnemies", 2, fh, fd, (sx + 12, 0, sz + 46), False, heavy),
-                            obj(p + "bigZone", name="BigEnemyZone", pos=(sx - 12, 0, sz + 36),
+                            soldier_group(p + "gateGroup", "GateEnemies", 2, fh, fd, (sx + 12, 0, sz + 40), False, heavy),
+                            obj(p + "bigZone", name="BigEnemyZone", pos=(sx - 20, 0, sz + 40),
                                 comps=[comp("BigEnemyActivation", BigEnemy=ref(p + "bigEnemy")),
                                        comp("BoxCollider", isTrigger=True, size=[8.0, 4.0, 8.0], center=[0.0, 2.0, 0.0])]),
                             instance(p + "bigEnemy", "HeavySoldier", name="BigEnemy", active=False,
-                                     pos=(sx - 12, SOLDIER_HEIGHT, sz + 42))]))
-    # Reveal triggers from the world glue: swap a barricade for enemies, and wake a guard.
-    kids.append(obj(p + "swap", name="BarricadeTrigger", pos=(sx + 10, 0, sz + 10),
+                                     pos=(sx - 20, SOLDIER_HEIGHT, sz + 46))]))
+    # Reveal triggers from the world glue, in the open corners of the blocks beside the start:
+    # swap a barricade for enemies (south-east), and wake a guard (north-west).
+    kids.append(obj(p + "swap", name="BarricadeTrigger", pos=(sx + 10, 0, sz - 10),
                     comps=[comp("ObjectTrigger", OffThing=ref(p + "barricade"), OnThings=ref(p + "swapGroup")),
                            comp("BoxCollider", isTrigger=True, size=[4.0, 3.0, 4.0], center=[0.0, 1.5, 0.0])],
-                    children=[obj(p + "barricade", name="Barricade", pos=(0, 0, 4),
+                    children=[obj(p + "barricade", name="Barricade", pos=(0, 0, -4),
                                   comps=[model("Barricade")])]))
-    kids.append(soldier_group(p + "swapGroup", "BarricadeEnemies", 1, fh, fd, (sx + 10, 0, sz + 18), False, heavy))
+    kids.append(soldier_group(p + "swapGroup", "BarricadeEnemies", 1, fh, fd, (sx + 10, 0, sz - 18), False, heavy))
     kids.append(obj(p + "guardTrigger", name="GuardTrigger", pos=(sx - 10, 0, sz + 10),
                     comps=[comp("IsTriggerActive", TriggerEnemy=ref(p + "guard"), OnEnemy=1,
                                 new_enemies=ref(p + "guard")),

@@ -1,6 +1,6 @@
 """The robots in play with their bike and UFO forms, and the player's shooters and powers."""
 
-from content.tables import ROBOTS
+from content.tables import FLIGHT_OBSTACLES, FORM_OBSTACLES, ROBOTS, STREET_TURN_SPEED
 from content.blocks import audio, comp, model, obj, ref, tpl
 from content.templates.pickups import WEAPONS
 from content.templates.cars import THROWN_CAR_COLORS
@@ -17,7 +17,8 @@ def robots_for_play():
             extra=[comp("HealthController", currentHealth=float(r["health"]), maxHealth=r["health"],
                         fillHealthOnStart=True),
                    comp("ThirdPersonController", moveSpeed=5.0, sprintSpeed=9.0,
-                        groundMask=["Default", "Ground"], cameraPivot=ref("RobotCamera")),
+                        groundMask=["Default", "Ground"], obstacleMask=FORM_OBSTACLES,
+                        cameraPivot=ref("RobotCamera")),
                    comp("MeleeManager", fistDamage=5, fistReach=2.0, attackState="Attack",
                         blowSound=ref("RoboPunch%d" % i)),
                    comp("CapsuleCollider", radius=0.5, height=2.2, center=[0.0, 1.1, 0.0]),
@@ -52,9 +53,9 @@ def robots_for_play():
                               for n, w in enumerate(WEAPONS, start=1)]),
                 obj("Tracker%d" % i, name="MiniMapTracker", tag="follow_this",
                     comps=[comp("MinimapMarker", target=ref("PlayerRobot%d" % i), icon="player")]),
-                # The body: solid, so that it rams what it runs into, with its pivot at its
-                # middle, where the missiles that hunt it steer. It collects the coin bonuses
-                # it touches.
+                # The body: solid, so that it rams what it runs into (it holds the capsule
+                # above: it is the first to meet anything), with its pivot at its middle, where
+                # the missiles that hunt it steer. It collects the coin bonuses it touches.
                 obj("Body%d" % i, name="Body", tag="Player1", layer="Player", pos=(0, 1.1, 0),
                     comps=[comp("CapsuleCollider", radius=0.6, height=2.2),
                            comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
@@ -65,15 +66,18 @@ def robots_for_play():
             extra=[comp("BikeController", useInputAxes=True, maxLeanAngle=30.0, leanSpeed=3.0,
                         drive={"maxSpeed": 25.0, "reverseSpeed": 6.0, "acceleration": 8.0,
                                "brakeDeceleration": 15.0, "coastDeceleration": 2.0,
-                               "steerRate": 90.0, "fullTurnSpeed": 10.0}),
+                               "steerRate": 90.0, "fullTurnSpeed": STREET_TURN_SPEED},
+                        obstacleMask=FORM_OBSTACLES),
                    comp("CapsuleCollider", radius=0.5, height=2.0, direction="Z",
                         center=[0.0, 0.6, 0.0]),
                    comp("AudioSource", clip="bike_engine", volume=0.6, loop=True, playOnAwake=False),
                    comp("BikeHealthDecrease", bike_Got_Hit_Sound=ref("BikeHit%d" % i))],
             children=[audio("BikeHit%d" % i, "bike_hit", 0.8, name="HitSound"),
-                      # Solid: the bike rams with its rider.
+                      # Solid: the bike rams with its rider, who reaches past the bike's own
+                      # capsule every way (so is the first to meet anything).
                       obj("BikeRider%d" % i, name="Rider", tag="Player1", layer="Player", pos=(0, 1, 0),
-                          comps=[comp("SphereCollider", radius=0.8),
+                          comps=[comp("CapsuleCollider", radius=0.6, height=2.2, direction="Z",
+                                      center=[0.0, -0.35, 0.0]),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("BikeTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("BikeMuzzle%d" % i, name="Muzzle", tag="bike_Fire_Direction",
@@ -85,13 +89,14 @@ def robots_for_play():
             "PlayerUFO%d" % i, r, pos=(0, 1, 0), name=r["label"] + "_UFO", active=False,
             layer="Player",
             extra=[comp("FlightController", useCustomInput=True, forwardSpeed=14.0,
-                        strafeSpeed=8.0, climbSpeed=6.0, turnSpeed=90.0),
+                        strafeSpeed=8.0, climbSpeed=6.0, turnSpeed=90.0,
+                        obstacleMask=FLIGHT_OBSTACLES),
                    comp("CustomInput"),
                    comp("BoxCollider", size=[3.0, 0.8, 3.0]),
                    comp("AudioSource", clip="ufo_hum", volume=0.6, loop=True, playOnAwake=False)],
-            # Solid: the UFO rams with its pilot.
+            # Solid: the UFO rams with its pilot, the disc round the saucer's own box.
             children=[obj("UFOPilot%d" % i, name="Pilot", tag="Player1", layer="Player",
-                          comps=[comp("SphereCollider", radius=1.5),
+                          comps=[comp("BoxCollider", size=[3.2, 1.0, 3.2]),
                                  comp("Pick_Bonus", BonusImage=ref("BonusImage"))]),
                       obj("UFOTracker%d" % i, name="MiniMapTracker", tag="follow_this"),
                       obj("UFOMuzzle%d" % i, name="Muzzle", tag="Shoot1", pos=(-1.0, -0.5, 2.2),

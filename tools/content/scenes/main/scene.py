@@ -9,6 +9,18 @@ from content.scenes.main.city import city
 from content.scenes.main.levels import level_root
 
 
+def map_edges(size=400.0, height=1000.0, thickness=2.0):
+    """Invisible walls round the ground's edge, higher than the UFO flies: whatever the player
+    walks, drives or flies stays on the map."""
+    half = size / 2 + thickness / 2
+    sides = [("North", (0, height / 2, half), (size, height, thickness)),
+             ("South", (0, height / 2, -half), (size, height, thickness)),
+             ("East", (half, height / 2, 0), (thickness, height, size)),
+             ("West", (-half, height / 2, 0), (thickness, height, size))]
+    return [obj("edge" + side, name="Edge" + side, pos=pos, comps=[comp("BoxCollider", size=list(box))])
+            for side, pos, box in sides]
+
+
 def scene_main():
     robots, bikes, ufos = robots_for_play()
     levels = [level_root(n, lv) for n, lv in enumerate(LEVELS, start=1)]
@@ -63,5 +75,5 @@ def scene_main():
         obj("UFOCamera", tag="MainCamera", active=False,
             comps=[comp("Camera", fieldOfView=65.0), comp("FlightCamera", distance=10.0, height=4.0)]),
     ]
-    return {"objects": [ground(), controller, transformation] + cameras + ufos + bikes + robots +
+    return {"objects": [ground()] + map_edges() + [controller, transformation] + cameras + ufos + bikes + robots +
             player_combat() + levels + city() + [hud_canvas] + ad_objects()}

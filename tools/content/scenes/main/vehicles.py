@@ -1,6 +1,6 @@
 """Drivable vehicles and pickable cars."""
 
-from content.tables import ROBOTS
+from content.tables import CAR_OBSTACLES, ROBOTS, STREET_TURN_SPEED
 from content.blocks import ROBOT_DRIVER_STATES, animator, audio, comp, model, obj, ref, tpl
 from content.templates.cars import THROWN_CAR_COLORS
 
@@ -16,8 +16,9 @@ DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
 CAR_RIDE = 0.75
 
 # Pickable cars, car numbers 1 to 7, parked in the lanes between the levels' battlefields
-# (x = +-20 and +-60), so that they do not stand in the way of the missiles there.
-PICKABLE_CARS = [(20, -30), (-20, -30), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
+# (x = +-20 and +-60), so that they do not stand in the way of the missiles there, nor of the
+# first drivable vehicle, parked in the lane at x = -20 facing north.
+PICKABLE_CARS = [(20, -30), (-20, -10), (20, 10), (-20, 50), (60, -30), (-60, 20), (60, 70)]
 
 
 def drivable_vehicle(n, pos, heading, c, look):
@@ -48,7 +49,8 @@ def drivable_vehicle(n, pos, heading, c, look):
                 comps=[comp("CarController", useInputAxes=True,
                             drive={"maxSpeed": 20.0, "reverseSpeed": 6.0, "acceleration": 6.0,
                                    "brakeDeceleration": 12.0, "coastDeceleration": 2.0,
-                                   "steerRate": 60.0, "fullTurnSpeed": 8.0}),
+                                   "steerRate": 60.0, "fullTurnSpeed": STREET_TURN_SPEED},
+                            obstacleMask=CAR_OBSTACLES),
                        comp("CarOn", Jet=[ref(d["id"]) for d in drivers], Shoot_prefab=tpl("RobotBall"),
                             fire_sound=ref("vehicleGunSound%d" % n)),
                        comp("shoot_handling", shoot_sound=ref("vehicleGunSound%d" % n),
