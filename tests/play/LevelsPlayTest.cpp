@@ -1,6 +1,7 @@
-// Every level of the shipped game played to a win: the robot's missiles from the HUD hunt the
-// soldiers the level sends, the story is read and continued when it interrupts, and the
-// mission completes, marks its level and pays 100 coins a kill.
+// Every level of the shipped game played to a win with the showroom's strongest robot, the one a
+// player takes to the later levels: its missiles from the HUD hunt the soldiers the level sends,
+// the story is read and continued when it interrupts, and the mission completes, marks its level
+// and pays 100 coins a kill.
 
 #include "PlayGame.h"
 
@@ -52,7 +53,7 @@ TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
                             {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}};
     for (const Level& level : levels) {
         SCOPED_TRACE("level " + std::to_string(level.number));
-        play::PlayGame game(level.number);
+        play::PlayGame game(level.number, 3);
         ASSERT_TRUE(game);
         EXPECT_EQ(level_settingShared::enemies_count, level.kills);
         const int coinsBefore = game.engine().prefs().getInt("Score", 0);

@@ -24,7 +24,8 @@ TEST(Objectives, DoingALevelsObjectiveReleasesItsSecondGroup) {
     };
     for (const Objective& objective : objectives) {
         SCOPED_TRACE(objective.name);
-        play::PlayGame game(objective.level);
+        // The strongest robot: the walk goes past the level's soldiers, which fight back.
+        play::PlayGame game(objective.level, 3);
         ASSERT_TRUE(game);
         const std::string second = "Level" + std::to_string(objective.level) + "/SecondEnemies";
         ASSERT_FALSE(game.shown(second));
