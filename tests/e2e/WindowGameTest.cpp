@@ -94,6 +94,16 @@ protected:
 
     World& world() { return engine->world(); }
 
+    // The first mission as a player who has seen the tutorial starts it: the briefing
+    // continued.
+    void startMission() {
+        engine->prefs().setInt("Tutorial", 1);
+        ASSERT_TRUE(world().loadSceneNow("MainScene"));
+        play(0.3);
+        ASSERT_TRUE(world().system<UISystem>()->clickObject(
+            *world().findPath("HUD/Instructions/Continue_Btn")));
+    }
+
     void play(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             ASSERT_TRUE(window->frame(1.0 / 60));
@@ -257,11 +267,7 @@ void changeForm(World& world, const char* button) {
 }
 
 TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
-    engine->prefs().setInt("Tutorial", 1);
-    ASSERT_TRUE(world().loadSceneNow("MainScene"));
-    play(0.3);
-    ASSERT_TRUE(world().system<UISystem>()->clickObject(
-        *world().findPath("HUD/Instructions/Continue_Btn")));
+    ASSERT_NO_FATAL_FAILURE(startMission());
     play(1.5);
     Pixels frame = still();
     EXPECT_GT(colours(frame), 20u) << "a blank or flat frame";
@@ -324,11 +330,7 @@ Color meanOver(const Pixels& frame, const Pixels& without) {
 // A missile from the robot's launcher: its smoke trail while it flies, then the fireball where
 // it meets a soldier, each drawn from the content's own particle systems.
 TEST_F(WindowGame, MissileTrailAndExplosionDraw) {
-    engine->prefs().setInt("Tutorial", 1);
-    ASSERT_TRUE(world().loadSceneNow("MainScene"));
-    play(0.3);
-    ASSERT_TRUE(world().system<UISystem>()->clickObject(
-        *world().findPath("HUD/Instructions/Continue_Btn")));
+    ASSERT_NO_FATAL_FAILURE(startMission());
     play(1.2);
     ASSERT_TRUE(world().system<UISystem>()->clickObject(
         *world().findPath("HUD/Mobile_Buttons/Missile_Btn")));
@@ -388,11 +390,7 @@ bool drawnInView(const GameWindow& window, const ModelReference& model) {
 // way it covers other pixels than standing (its camera has not moved), and at the end the
 // vehicle's own model is drawn where the robot was, in other pixels again.
 TEST_F(WindowGame, ChangingFormFoldsTheRobotIntoItsVehicle) {
-    engine->prefs().setInt("Tutorial", 1);
-    ASSERT_TRUE(world().loadSceneNow("MainScene"));
-    play(0.3);
-    ASSERT_TRUE(world().system<UISystem>()->clickObject(
-        *world().findPath("HUD/Instructions/Continue_Btn")));
+    ASSERT_NO_FATAL_FAILURE(startMission());
     play(1.0);
     struct Form {
         const char* name;
