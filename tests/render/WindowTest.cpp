@@ -64,9 +64,12 @@ struct WindowFixture : ::testing::Test {
         buildScene();
     }
 
-    // A sprite folder of the test's own: "red", a plain red square.
+    // A sprite folder of the test's own: "red", a plain red square. Named by the test, since
+    // the tests run side by side.
     static std::filesystem::path writeSprites() {
-        std::filesystem::path dir = ::testing::TempDir() + "window-sprites";
+        std::filesystem::path dir = ::testing::TempDir() + "window-sprites-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
         Pixels red;
         red.width = red.height = 16;
         for (int i = 0; i < 16 * 16; ++i) {
