@@ -320,6 +320,7 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
         for (const Minimap* mm : o->getComponents<Minimap>()) {
             if (mm->enabled()) {
                 Map map;
+                map.object = o;
                 if (auto box = ui.layoutOf(*o)) {
                     map.rect = box->rect;
                 } else {
@@ -334,6 +335,15 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
             }
         }
 #endif
+    }
+    itemMaps_.assign(items_.size(), -1);
+    for (std::size_t k = 0; k < maps_.size(); ++k) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i].object == maps_[k].object && items_[i].image) {
+                itemMaps_[i] = static_cast<int>(k);
+                break;
+            }
+        }
     }
     sprites.add(unseen);
 }
@@ -457,8 +467,16 @@ void UiPainter::paint(ImDrawList& list, const FontSet& fonts, const SpriteAtlas&
         drawTextInRect(list, f, w.pixels, packColor(w.color), r, TextAlignment::UpperLeft, w.text,
                        false);
     }
+    // A map without an image of its own in the canvas goes under everything.
+    for (std::size_t k = 0; k < maps_.size(); ++k) {
+        if (std::find(itemMaps_.begin(), itemMaps_.end(), static_cast<int>(k)) == itemMaps_.end()) {
+            paintMap(list, sprites, maps_[k]);
+        }
+    }
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].image) {
+        if (itemMaps_[i] >= 0) {
+            paintMap(list, sprites, maps_[static_cast<std::size_t>(itemMaps_[i])]);
+        } else if (items_[i].image) {
             paintImage(list, sprites, items_[i], looks_[i]);
         } else if (items_[i].text) {
             paintText(list, fonts, items_[i], looks_[i]);
@@ -476,23 +494,24 @@ void UiPainter::paint(ImDrawList& list, const FontSet& fonts, const SpriteAtlas&
         list.AddText(f, px, ImVec2(min.x + pad, min.y + pad), IM_COL32(255, 255, 255, 230),
                      h.key.c_str());
     }
+}
+
+void UiPainter::paintMap(ImDrawList& list, const SpriteAtlas& sprites, const Map& m) const {
     const ImTextureID atlas = textureId(sprites.texture());
-    for (const Map& m : maps_) {
-        Vec2 c = m.rect.center();
-        float radius = std::min(m.rect.width, m.rect.height) * 0.5f;
-        list.AddCircleFilled(im(c), radius, IM_COL32(20, 30, 40, 190), 48);
-        list.AddCircle(im(c), radius, IM_COL32(230, 230, 230, 220), 48, 2);
-        list.AddTriangleFilled(ImVec2(c.x, c.y - 7), ImVec2(c.x - 5, c.y + 5),
-                               ImVec2(c.x + 5, c.y + 5), IM_COL32(255, 255, 255, 255));
-        const float half = std::max(6.0f, radius * 0.09f);
-        for (const Blip& b : m.blips) {
-            Vec2 p{c.x + b.u * radius, c.y - b.v * radius};
-            if (const SpriteFrame* f = sprites.find(b.icon)) {
-                list.AddImage(atlas, ImVec2(p.x - half, p.y - half), ImVec2(p.x + half, p.y + half),
-                              ImVec2(f->u0, f->v0), ImVec2(f->u1, f->v1));
-            } else {
-                list.AddCircleFilled(im(p), half * 0.5f, IM_COL32(255, 210, 40, 255), 12);
-            }
+    Vec2 c = m.rect.center();
+    float radius = std::min(m.rect.width, m.rect.height) * 0.5f;
+    list.AddCircleFilled(im(c), radius, IM_COL32(20, 30, 40, 190), 48);
+    list.AddCircle(im(c), radius, IM_COL32(230, 230, 230, 220), 48, 2);
+    list.AddTriangleFilled(ImVec2(c.x, c.y - 7), ImVec2(c.x - 5, c.y + 5),
+                           ImVec2(c.x + 5, c.y + 5), IM_COL32(255, 255, 255, 255));
+    const float half = std::max(6.0f, radius * 0.09f);
+    for (const Blip& b : m.blips) {
+        Vec2 p{c.x + b.u * radius, c.y - b.v * radius};
+        if (const SpriteFrame* f = sprites.find(b.icon)) {
+            list.AddImage(atlas, ImVec2(p.x - half, p.y - half), ImVec2(p.x + half, p.y + half),
+                          ImVec2(f->u0, f->v0), ImVec2(f->u1, f->v1));
+        } else {
+            list.AddCircleFilled(im(p), half * 0.5f, IM_COL32(255, 210, 40, 255), 12);
         }
     }
 }

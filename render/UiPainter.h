@@ -68,6 +68,7 @@ private:
         bool disabled = false; // faded to grey
     };
     struct Map {
+        const GameObject* object = nullptr;
         Rect rect;
         std::vector<Blip> blips;
     };
@@ -80,11 +81,15 @@ private:
                     const Look& look) const;
     void paintText(ImDrawList& list, const FontSet& fonts, const UiDrawItem& item,
                    const Look& look) const;
+    void paintMap(ImDrawList& list, const SpriteAtlas& sprites, const Map& map) const;
 
     std::vector<UiDrawItem> items_;
     std::vector<Look> looks_; // one per item
     std::vector<WorldText> worldTexts_;
     std::vector<Map> maps_;
+    // Per item, the map drawn in its place (its object's backdrop), or -1: a map takes its
+    // object's turn in the draw order, so the panels drawn after it cover it.
+    std::vector<int> itemMaps_;
     std::map<std::string, std::string> keyHints_;
     std::vector<KeyHint> hints_;
     float uiScale_ = 1;

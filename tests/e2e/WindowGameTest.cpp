@@ -310,6 +310,40 @@ TEST_F(WindowGame, MissionShowsThePlayerInTheMiddleUnderItsHud) {
     }
 }
 
+// The minimap takes its place in the HUD's draw order: the briefing's card, drawn after it,
+// covers it, and in play it draws within its own square.
+TEST_F(WindowGame, TheBriefingCoversTheMinimap) {
+    engine->prefs().setInt("Tutorial", 1);
+    ASSERT_TRUE(world().loadSceneNow("MainScene"));
+    play(0.3);
+    const Rect map = layoutRect("HUD/MiniMap");
+    const Rect card = layoutRect("HUD/Instructions/Frame");
+    // Where the two overlap, a pixel of slack in from the card's edge.
+    const Rect both{std::max(map.x, card.x) + 2, std::max(map.y, card.y) + 2,
+                    std::min(map.x + map.width, card.x + card.width) - std::max(map.x, card.x) - 4,
+                    std::min(map.y + map.height, card.y + card.height) - std::max(map.y, card.y) - 4};
+    ASSERT_GT(both.width * both.height, 400.0f) << "the layout no longer overlaps them";
+    GameObject* minimap = world().findPath("HUD/MiniMap");
+    Pixels shown = still();
+    minimap->setActive(false);
+    Pixels hidden = still();
+    minimap->setActive(true);
+    int through = 0; // pixels of the overlap that the minimap changes
+    for (int y = static_cast<int>(both.y); y < static_cast<int>(both.y + both.height); ++y) {
+        for (int x = static_cast<int>(both.x); x < static_cast<int>(both.x + both.width); ++x) {
+            Color p = shown.at(x, y), q = hidden.at(x, y);
+            through += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.15f;
+        }
+    }
+    EXPECT_LT(static_cast<float>(through), 0.05f * both.width * both.height)
+        << "the minimap shows through the card";
+
+    ASSERT_TRUE(world().system<UISystem>()->clickObject(
+        *world().findPath("HUD/Instructions/Continue_Btn")));
+    play(0.5);
+    expectDrawnIn(hidingObject("HUD/MiniMap"), map, "the minimap in play");
+}
+
 // The mean colour of the pixels that a change covers.
 Color meanOver(const Pixels& frame, const Pixels& without) {
     float r = 0, g = 0, b = 0;

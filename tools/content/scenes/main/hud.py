@@ -125,8 +125,9 @@ def hud():
             hud_button("BikeFire_Btn", "FIRE", 380, 60, launcher(SLOT_BIKE_BALL),
                        active=False, c=(0.8, 0.2, 0.1), icon="fire"),
             hud_button("BikePause_Btn", "II", 520, -250, forms("BikePause"), w=70, h=70, icon="pause"),
-            obj("BikeMiniMap", layer="UI", comps=[rect(-540, -260, 180, 180),
-                                                  comp("Image", color=color((0, 0, 0), 0.5))]),
+            # The bike's place for the minimap, hidden while the bike is paused: the HUD's
+            # minimap stays up on the bike and draws there, so this one adds no picture.
+            obj("BikeMiniMap", layer="UI", comps=[rect(-540, -190, 180, 180)]),
         ]),
         panel("BikePausePanel", active=False, card=rect(0, -20, 600, 320), children=[
             text("BikePausedText", "PAUSED", rect(0, -100, 400, 80), size=72, display=True),
@@ -194,8 +195,9 @@ def hud():
         image("HealthFront", rect(-440, -320, 300, 26), c=(0.1, 0.85, 0.2), sprite="bar",
               fillAmount=1.0, method="Horizontal"),
         image("RoboIcon", rect(-620, -320, 60, 60), sprite=ROBOTS[0]["key"] + "_face"),
+        # Clear of the form buttons under it; its image is the backdrop the map draws in.
         obj("MiniMap", layer="UI",
-            comps=[rect(-540, -180, 200, 200), comp("Image", color=color((0, 0, 0), 0.5)),
+            comps=[rect(-540, -190, 180, 180), comp("Image", color=color((0, 0, 0), 0.5)),
                    comp("Minimap", followTag="follow_this", radius=60.0, rotateWithTarget=True)]),
         image("BikePain", fill(), c=(0.8, 0, 0), active=False),
         robot_controls, bike_controls, jet_controls, drive_buttons] + vehicle_controls + [
