@@ -63,7 +63,7 @@ def templates_missiles():
         **missile_fields(speed=25, top=55, timeInactive=1.0))
     t["LowFlyMissile"] = missile_template(
         "LowFlyMissile", "LowFlyMissile", (0.9, 0.6, 0.2),
-        **missile_fields(speed=20, top=40, fallSpeed=3.0, whatIsGround=["Default", "Ground"],
+        **missile_fields(speed=12, top=30, fallSpeed=10.0, whatIsGround=["Default", "Ground"],
                          distanceToGround=1.5))
     t["ClusterMissile"] = missile_template(
         "ClusterMissile", "RacemeMissile", (1, 0.4, 0.8),
