@@ -132,53 +132,76 @@ TEST(VehiclesPlay, ATrafficCarWaitsForTheRobotInItsWayAndDrivesOnWhenItStepsAsid
     game.run(1);
     EXPECT_LT(rc::distance(car->transform().position(), waited), 0.1f) << "it does not wait";
 
-    // Off the street, to the side of the lane.
-    const rc::Vec3 aside = stand + rc::cross(rc::Vec3::up(), ahead) * 6.0f;
-    game.walkTowards(aside, 2);
+    // Across the street's middle line, out of the lane (the kerb's side may be a wall).
+    const rc::Vec3 aside = stand - rc::cross(rc::Vec3::up(), ahead) * 4.0f;
+    game.walkTowards(aside, 1.5);
     game.run(3);
     ASSERT_TRUE(car);
     EXPECT_GT(rc::dot(car->transform().position() - stand, ahead), 0.0f) << "it waits on";
 }
 
-// The car the player drives wrecks a traffic car it runs into, for the car's award.
+// The car the player drives wrecks a traffic car it runs into, for the car's award: out of
+// its parking place and west up the street south of the start, the wrong way, it stops the
+// traffic of its lane (and of the other lane, across which it stands), and runs into a car
+// that waits for it.
 TEST(VehiclesPlay, TheDrivenCarWrecksTheTrafficItRunsInto) {
     PlayGame game(1);
     ASSERT_TRUE(game);
     auto* traffic = game.find("TrafficSpawner")->getComponent<rc::TrafficSpawner>();
     ASSERT_NE(traffic, nullptr);
-    const rc::Vec3 parked = game.find("Vehicle1/ParkedVehicle")->transform().position();
+    rc::GameObject* parked = game.find("Vehicle1/ParkedVehicle");
+    rc::GameObject* mine = game.find("Vehicle1/DrivingVehicle");
+    ASSERT_TRUE(parked && mine);
+    const char* stick = "HUD/CarCanvas1/DriveStick1";
+    game.placeRobot(parked->transform().position() + rc::Vec3{3, 0, 0},
+                    parked->transform().position());
+    ASSERT_TRUE(game.click("HUD/DriveButtons/Drive1_Btn"));
+    game.run(0.1);
+    const rc::Vec3 up{-27, 0, -41};
+    game.driveTo(
+        stick, mine->transform(), [&] { return up; }, 6, 1);
+    // A stop: braking until it stands (held longer, the brake reverses).
+    ASSERT_TRUE(game.stickAt(stick, 0, -1));
+    rc::Vec3 was = mine->transform().position();
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            game.world().advance(PlayGame::kFrame);
+            const bool still = rc::distance(was, mine->transform().position()) < 0.01f;
+            was = mine->transform().position();
+            return still;
+        },
+        3));
+    ASSERT_TRUE(game.stickAt(stick, 0, 0));
+
     rc::Ref<rc::GameObject> car;
     ASSERT_TRUE(game.runUntil(
         [&] {
             for (const rc::Ref<rc::GameObject>& c : traffic->cars()) {
-                if (c && rc::distance(c->transform().position(), parked) < 45) {
+                const auto* d = c ? c->getComponent<rc::TrafficCar>() : nullptr;
+                if (d && d->blocker() && d->blocker()->transform().isChildOf(mine->transform())) {
                     car = c;
                     return true;
                 }
             }
             return false;
         },
-        30));
+        150))
+        << "no car came by";
     rc::GameObject* wrecked = car.get();
     const bool police = wrecked->compareTag("PoliceCar");
     const int coins = game.engine().prefs().getInt("Score", 0);
-    rc::Vec3 last = wrecked->transform().position();
-    game.ram(
-        PlayGame::Ram::Car, {},
-        [&] {
-            if (wrecked->activeInHierarchy()) {
-                last = wrecked->transform().position();
-            }
-            return last;
-        },
-        20);
-    game.run(0.2);
-    ASSERT_FALSE(wrecked->activeInHierarchy()) << "the traffic car drives on";
+    const rc::Vec3 at = wrecked->transform().position();
+    // At it, ahead or behind.
+    const bool ahead = rc::dot(at - mine->transform().position(), mine->transform().forward()) > 0;
+    ASSERT_TRUE(game.stickAt(stick, 0, ahead ? 1.0f : -1.0f));
+    game.runUntil([&] { return !wrecked->activeInHierarchy(); }, 4);
+    ASSERT_TRUE(game.stickAt(stick, 0, 0));
+    ASSERT_FALSE(wrecked->activeInHierarchy()) << "the traffic car stands";
     EXPECT_EQ(game.engine().prefs().getInt("Score", 0), coins + (police ? -100 : 150));
     bool wreck = false;
     for (rc::GameObject* root : game.world().roots()) {
-        wreck = wreck || (root->name() == "CarWreck" &&
-                          rc::distance(root->transform().position(), last) < 3);
+        wreck = wreck ||
+                (root->name() == "CarWreck" && rc::distance(root->transform().position(), at) < 3);
     }
     EXPECT_TRUE(wreck) << "no wreck where it was";
 }
