@@ -11,8 +11,10 @@
 #include "game/missiles/BaseMissile.h"
 #include "game/missiles/GameController.h"
 #include "game/missiles/TankEnemy.h"
+#include "game/player/Car_Trigger.h"
 #include "game/player/Transformation.h"
 #include "game/player/Vehicle_Activation.h"
+#include "game/player/detection.h"
 #include "game/world/BigEnemyActivation.h"
 #include "game/world/Blast_Trigger.h"
 #include "game/world/Bus_Health.h"
@@ -561,7 +563,8 @@ TEST_F(ContentChecks, NothingOfTheGameStandsInsideABlock) {
 
 // The traffic drives its lanes, and turns where two of them meet, without steering round
 // anything: nothing solid of the city's (a building, a prop, a pickup, a parked or drivable
-// car, the bus) stands in a lane, nor where a lane goes on across a crossing. What moves (the
+// car, the bus) stands in a lane, nor where a lane goes on across a crossing, and no drive or
+// pick volume reaches into one (a car leaving it would hide its button). What moves (the
 // enemies, the walkers, the patrol car, the player) the cars wait for.
 TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
     constexpr float kHalfWidth = 1.0f; // half a car's width, and a little room
@@ -580,8 +583,10 @@ TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
                 o.getComponentInParent<rc::NavMeshAgent>()) {
                 return; // a mover (the patrol car): the cars wait for it
             }
+            // A car leaving a drive or pick volume would hide its button.
+            const bool buttonVolume = o.getComponent<Car_Trigger>() || o.getComponent<detection>();
             for (const rc::Collider* c : o.getComponents<rc::Collider>()) {
-                if (c->isTrigger) {
+                if (c->isTrigger && !buttonVolume) {
                     continue;
                 }
                 std::vector<rc::Vec3> tris;

@@ -6,9 +6,10 @@ from content.templates.cars import THROWN_CAR_COLORS
 
 
 # Drivable vehicles: where each is parked, heading, colour, model. Vehicle n shows the drive
-# button tagged DRIVE_TAGS[n - 1].
+# button tagged DRIVE_TAGS[n - 1]. Each parks, with its drive trigger, clear of the traffic's
+# lanes: a car leaving the trigger would hide the button.
 VEHICLES = [((-20, 0, -47), 0, (0.1, 0.7, 0.3), "Jeep"), ((60, 0, -10), 180, (0.7, 0.7, 0.1), "Pickup"),
-            ((-60, 0, 44), 90, (0.6, 0.2, 0.2), "Van")]
+            ((-60, 0, 45.5), 90, (0.6, 0.2, 0.2), "Van")]
 DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
 
 # Half a driven car's body: the height of its pivot over the street, the middle of the body,
