@@ -186,10 +186,15 @@ void registerMinimapAndTraffic(Registry& r) {
         .field("maxCars", &TrafficSpawner::maxCars)
         .field("spawnInterval", &TrafficSpawner::spawnInterval)
         .field("carSpeed", &TrafficSpawner::carSpeed)
-        .field("carSpacing", &TrafficSpawner::carSpacing);
+        .field("carSpacing", &TrafficSpawner::carSpacing)
+        .field("junctionReach", &TrafficSpawner::junctionReach);
     r.add<TrafficCar>("TrafficCar")
         .field("lane", &TrafficCar::lane)
-        .field("speed", &TrafficCar::speed);
+        .field("speed", &TrafficCar::speed)
+        .field("obstacleMask", &TrafficCar::obstacleMask)
+        .field("lookAhead", &TrafficCar::lookAhead)
+        .field("width", &TrafficCar::width)
+        .field("eyeHeight", &TrafficCar::eyeHeight);
     r.add<ObjectRotator>("ObjectRotator").field("rate", &ObjectRotator::rate);
 }
 

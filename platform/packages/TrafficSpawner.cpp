@@ -1,6 +1,8 @@
 #include "platform/packages/TrafficSpawner.h"
 
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,8 +46,8 @@ void TrafficSpawner::onFrame() {
         if (!o || o->isDestroying() || !o->activeInHierarchy()) {
             return true;
         }
-        const auto* driver = o->getComponent<TrafficCar>();
-        if ((driver && driver->isDone()) ||
+        auto* driver = o->getComponent<TrafficCar>();
+        if ((driver && driver->isDone() && !goOn(*driver)) ||
             groundDistance(o->transform().position(), centre) > despawnRadius) {
             world().destroy(*o);
             return true;
@@ -93,18 +95,109 @@ bool TrafficSpawner::trySpawn() {
         if (!driver) {
             driver = &car->addComponent<TrafficCar>();
         }
-        driver->lane = lane;
-        driver->segment = seg;
+        driver->drive(lane, seg);
         driver->speed = carSpeed;
+        driver->order = ++placed_;
         cars_.emplace_back(car);
         return true;
     }
     return false;
 }
 
+bool TrafficSpawner::goOn(TrafficCar& car) {
+    if (junctionReach <= 0) {
+        return false;
+    }
+    const Vec3 at = car.transform().position();
+    Vec3 heading = car.transform().forward();
+    heading.y = 0;
+    std::vector<const TrafficLane*> ways;
+    for (const TrafficLane& lane : allLanes_) {
+        Vec3 along = lane.points[1] - lane.points[0];
+        along.y = 0;
+        // Not back the way it came: a lane the other way down the same street.
+        if (groundDistance(lane.points.front(), at) <= junctionReach &&
+            dot(along.normalized(), heading.normalized()) > -0.5f) {
+            ways.push_back(&lane);
+        }
+    }
+    if (ways.empty()) {
+        return false;
+    }
+    const TrafficLane& next =
+        *ways[static_cast<std::size_t>(world().random().range(0, static_cast<int>(ways.size())))];
+    TrafficLane across;
+    across.points.reserve(next.points.size() + 2);
+    across.points.push_back(at);
+    // A turn is square: on along its own line to where the new lane's line crosses it, then
+    // along that, so that it keeps to the street round the corner's buildings.
+    Vec3 along = next.points[1] - next.points[0];
+    along.y = 0;
+    along = along.normalized();
+    const Vec3 h = heading.normalized();
+    const float turn = cross(h, along).y;
+    if (std::abs(turn) > 0.1f) {
+        // at + h * t lies on the line through next's start along `along`.
+        const Vec3 to = next.points.front() - at;
+        const float t = cross(to, along).y / turn;
+        if (t > 0) {
+            across.points.push_back(at + h * t);
+        }
+    }
+    across.points.insert(across.points.end(), next.points.begin(), next.points.end());
+    car.drive(std::move(across), 0);
+    return true;
+}
+
+void TrafficCar::drive(TrafficLane next, std::size_t from) {
+    lane = std::move(next);
+    segment = from;
+    done_ = false;
+}
+
+GameObject* TrafficCar::wayBlockedBy() {
+    PhysicsWorld* physics = world().system<PhysicsWorld>();
+    if (!physics || obstacleMask.bits == 0 || lookAhead <= 0) {
+        return nullptr;
+    }
+    const Transform& t = transform();
+    Vec3 ahead = t.forward();
+    ahead.y = 0;
+    if (ahead.sqrMagnitude() < 1e-6f) {
+        return nullptr;
+    }
+    ahead = ahead.normalized();
+    const Vec3 side = cross(Vec3::up(), ahead);
+    const Vec3 eye = t.position() + Vec3::up() * eyeHeight;
+    // Its middle and, just inside its sides, its two edges.
+    for (const float across : {0.0f, -0.45f * width, 0.45f * width}) {
+        RaycastHit hit;
+        if (!physics->raycast(eye + side * across, ahead, lookAhead, obstacleMask, hit) ||
+            !hit.collider) {
+            continue;
+        }
+        GameObject& o = hit.collider->gameObject();
+        if (o.transform().isChildOf(t)) {
+            continue; // its own body
+        }
+        // Meeting another car that waits for this one: the first placed goes on.
+        const auto* other = o.getComponentInParent<TrafficCar>();
+        if (other && other->blocker() && other->blocker()->transform().isChildOf(t) &&
+            order < other->order) {
+            continue;
+        }
+        return &o;
+    }
+    return nullptr;
+}
+
 void TrafficCar::onFrame() {
     if (done_ || segment + 1 >= lane.points.size()) {
         done_ = true;
+        return;
+    }
+    blocker_ = wayBlockedBy();
+    if (blocker_) {
         return;
     }
     float step = speed * world().deltaTime();

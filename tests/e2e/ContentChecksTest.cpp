@@ -11,8 +11,10 @@
 #include "game/missiles/BaseMissile.h"
 #include "game/missiles/GameController.h"
 #include "game/missiles/TankEnemy.h"
+#include "game/player/Car_Trigger.h"
 #include "game/player/Transformation.h"
 #include "game/player/Vehicle_Activation.h"
+#include "game/player/detection.h"
 #include "game/world/BigEnemyActivation.h"
 #include "game/world/Blast_Trigger.h"
 #include "game/world/Bus_Health.h"
@@ -30,6 +32,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/packages/TrafficSpawner.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -550,6 +553,82 @@ TEST_F(ContentChecks, NothingOfTheGameStandsInsideABlock) {
                     << where(o) << " at " << p << " stands inside " << where(*f.block);
             }
         });
+    }
+}
+
+// The traffic drives its lanes, and turns where two of them meet, without steering round
+// anything: nothing solid of the city's (a building, a prop, a pickup, a parked or drivable
+// car, the bus) stands in a lane, nor where a lane goes on across a crossing, and no drive or
+// pick volume reaches into one (a car leaving it would hide its button). What moves (the
+// enemies, the walkers, the patrol car, the player) the cars wait for.
+TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
+    constexpr float kHalfWidth = 1.0f; // half a car's width, and a little room
+    constexpr float kStep = 0.5f;
+    const auto spawners = all<rc::TrafficSpawner>();
+    ASSERT_FALSE(spawners.empty());
+    struct Box {
+        const GameObject* owner;
+        rc::Vec3 lo, hi;
+    };
+    std::vector<Box> solids;
+    for (GameObject* root : world().roots()) {
+        walk(*root, [&](GameObject& o) {
+            const std::string layer = world().layerName(o.layer());
+            if ((layer != "Default" && layer != "Vehicle") ||
+                o.getComponentInParent<rc::NavMeshAgent>()) {
+                return; // a mover (the patrol car): the cars wait for it
+            }
+            // A car leaving a drive or pick volume would hide its button.
+            const bool buttonVolume = o.getComponent<Car_Trigger>() || o.getComponent<detection>();
+            for (const rc::Collider* c : o.getComponents<rc::Collider>()) {
+                if (c->isTrigger && !buttonVolume) {
+                    continue;
+                }
+                std::vector<rc::Vec3> tris;
+                c->appendWorldTriangles(tris);
+                if (tris.empty()) {
+                    continue;
+                }
+                Box b{&o, tris.front(), tris.front()};
+                for (const rc::Vec3& p : tris) {
+                    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+                    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+                }
+                // The ground and the map's edges are no furniture of the streets.
+                if (b.hi.y > 0.05f && b.hi.x - b.lo.x < 100 && b.hi.z - b.lo.z < 100) {
+                    solids.push_back(b);
+                }
+            }
+        });
+    }
+    ASSERT_GT(solids.size(), 10u);
+    for (const rc::TrafficSpawner* spawner : spawners) {
+        const float reach = spawner->junctionReach;
+        for (const rc::TrafficLane& lane : spawner->lanes) {
+            ASSERT_GE(lane.points.size(), 2u);
+            for (std::size_t i = 0; i + 1 < lane.points.size(); ++i) {
+                const rc::Vec3 a = lane.points[i], b = lane.points[i + 1];
+                const rc::Vec3 along = (b - a).normalized();
+                // On to a junction and its turn at either end of the lane.
+                const float before = i == 0 ? reach / 2 : 0;
+                const float after = i + 2 == lane.points.size() ? reach / 2 : 0;
+                const float length = rc::distance(a, b);
+                bool reported = false;
+                for (float t = -before; t <= length + after && !reported; t += kStep) {
+                    const rc::Vec3 p = a + along * t;
+                    for (const Box& box : solids) {
+                        if (p.x > box.lo.x - kHalfWidth && p.x < box.hi.x + kHalfWidth &&
+                            p.z > box.lo.z - kHalfWidth && p.z < box.hi.z + kHalfWidth &&
+                            box.lo.y < 1.5f) {
+                            ADD_FAILURE() << "the lane from " << a << " to " << b << " runs into "
+                                          << where(*box.owner) << " at " << p;
+                            reported = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

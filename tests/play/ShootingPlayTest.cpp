@@ -49,7 +49,7 @@ bool driveTheCar(play::PlayGame& game) {
                         within;
     };
     if (!game.walkTo({-16, 0, -40}) || !game.walkTo({-20, 0, -30}) ||
-        !game.runUntil([&] { return soldierClose(4); }, 20) || !game.walkTo({-20, 0, -40.8f})) {
+        !game.runUntil([&] { return soldierClose(4); }, 20) || !game.walkTo({-20, 0, -44.2f})) {
         return false;
     }
     const bool cornered = game.runUntil([&] { return soldierClose(2.5f); }, 20);

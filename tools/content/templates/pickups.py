@@ -12,9 +12,10 @@ WEAPONS = ["Sword", "Hammer", "Axe", "Bat", "Pole"]
 # start, between the blocks (the blocks are solid; what lies inside one cannot be reached).
 WEAPON_ROW = [(-8 + 4 * i, 0.8, -20) for i in range(len(WEAPONS))]
 
-# Power pickups in the city: (kind, the HUD button it reveals, position), on the street.
+# Power pickups in the city: (kind, the HUD button it reveals, position), in the open corner
+# west of the avenue (the spell's orb is solid: in the street it would stop the traffic).
 POWERS = [("FireBallPower", "Power1_Btn", (-8, 1, 12)), ("FireFlamePower", "FireFlame_Btn", (-4, 1, 12)),
-          ("LightPower", "MegicSpell_Btn", (0, 1, 12))]
+          ("LightPower", "MegicSpell_Btn", (-12, 1, 12))]
 
 
 def templates_pickups():

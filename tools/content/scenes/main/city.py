@@ -2,6 +2,7 @@
 
 from content.tables import BUILDING_COLORS, CITY_COLUMNS, CITY_ROWS
 from content.blocks import audio, color, comp, instance, model, obj, particles, ref, tpl
+from content.templates.cars import traffic_body, traffic_hit_zone
 from content.templates.pickups import POWERS, WEAPON_ROW, WEAPONS
 from content.scenes.main.vehicles import (CAR_RIDE, PICKABLE_CARS, VEHICLES, drivable_vehicle,
                                          pickable_car)
@@ -13,6 +14,30 @@ FINISH_GREEN = (0.1, 0.9, 0.3)
 # The streets run along these lines: north-south at each x, east-west at each z.
 STREETS_X = [-80, -40, 0, 40, 80]
 STREETS_Z = [-80, -40, 0, 40, 80, 120]
+
+
+# The traffic keeps to the right of the street's middle line, this far off it, and its lanes
+# end and begin this far from a crossing's middle (at the crossing's edge): a car at a lane's
+# end goes on along a lane that begins within TRAFFIC_JUNCTION_REACH (straight across, or
+# turning).
+TRAFFIC_LANE_OFFSET = 1.5
+TRAFFIC_LANE_END = STREET_WIDTH / 2
+TRAFFIC_JUNCTION_REACH = 2 * TRAFFIC_LANE_END + 1
+
+
+def traffic_lanes():
+    """Both ways down every street, one lane from a crossing to the next."""
+    lanes = []
+    o, e = TRAFFIC_LANE_OFFSET, TRAFFIC_LANE_END
+    for x in STREETS_X:
+        for z0, z1 in zip(STREETS_Z, STREETS_Z[1:]):
+            lanes.append([[x + o, 0.0, z0 + e], [x + o, 0.0, z1 - e]])  # north, on the east side
+            lanes.append([[x - o, 0.0, z1 - e], [x - o, 0.0, z0 + e]])  # south, on the west side
+    for z in STREETS_Z:
+        for x0, x1 in zip(STREETS_X, STREETS_X[1:]):
+            lanes.append([[x0 + e, 0.0, z - o], [x1 - e, 0.0, z - o]])  # east, on the south side
+            lanes.append([[x1 - e, 0.0, z + o], [x0 + e, 0.0, z + o]])  # west, on the north side
+    return [{"points": [[float(v) for v in p] for p in lane]} for lane in lanes]
 
 
 def city():
@@ -41,11 +66,11 @@ def city():
             if i + 1 < len(STREETS_X):
                 objs.append(obj("streetEW%d_%d" % (i, j), name="Street", pos=(x + STREET_WIDTH / 2 + SEGMENT / 2, 0, z),
                                 rot=(0, 90, 0), comps=[model("Street", shadows=False)]))
-    # Parked cars and props along the kerbs.
+    # Parked cars and props along the kerbs, clear of the traffic's lanes.
     for i, (x, z) in enumerate([(-36, -50), (36, -30), (-44, 10), (44, 30), (-4, 50), (4, 70)]):
         objs.append(instance("parked%d" % i, "ParkedCar", name="ParkedCar%d" % i, pos=(x, 0, z)))
     for i, (name, x, z) in enumerate([("Bin", -14, -34), ("Crate", 16, -20), ("Barrier", -14, -20),
-                                       ("Bin", 37, -20), ("Crate", -37, 20), ("Barrier", 0, 30)]):
+                                       ("Bin", 37, -20), ("Crate", -37, 20), ("Barrier", 4.5, 30)]):
         objs.append(instance("prop%d" % i, name, name="%s%d" % (name, i), pos=(x, 0, z)))
     # The burning bus and its snow zone; the car to beat.
     objs.append(obj("bus", name="BurningBus", pos=(-20, 0, -60),
@@ -140,15 +165,17 @@ def city():
                         children=[obj("civA%d" % i, name="WayPointA", pos=(x0, 0, z0)),
                                   obj("civB%d" % i, name="WayPointB", pos=(x1, 0, z1))]))
     # A patrol car on its round and police around the square.
-    objs.append(obj("patrol", name="PatrolCar", tag="PoliceCar", pos=(-40, 0, 60),
+    # A patrol car on its round (solid, and wrecked like a police car of the traffic) and
+    # police around the square.
+    objs.append(obj("patrol", name="PatrolCar", tag="PoliceCar", layer="Vehicle", pos=(-40, 0, 60),
                     comps=[comp("Patrolligpoints", waypoints=[ref("patrolP%d" % j) for j in range(4)],
                                 speed=5.0, sequenced=False, StoppingDistance=1),
                            comp("NavMeshAgent", speed=5.0, acceleration=6.0, angularSpeed=120.0, radius=1.2,
                                 avoidancePriority=30),
-                           comp("BoxCollider", isTrigger=True, size=[2.0, 1.5, 4.2], center=[0.0, 0.75, 0.0]),
                            # Its light bar flashes in the model, and its siren is heard blocks away.
                            comp("AudioSource", clip="siren", volume=0.5, loop=True, playOnAwake=True),
-                           model("PoliceCar", (0.1, 0.12, 0.35))]))
+                           model("PoliceCar", (0.1, 0.12, 0.35))],
+                    children=[traffic_hit_zone("PoliceCar"), traffic_body()]))
     for j, (x, z) in enumerate([(-40, 60), (-40, 100), (0, 100), (0, 60)]):
         objs.append(obj("patrolP%d" % j, name="PatrolPoint%d" % j, pos=(x, 0, z)))
     # Tank path points.
@@ -178,12 +205,11 @@ def city():
                               obj("turretLeft", name="Left", pos=(-1, 0.6, 1.2)),
                               obj("turretRight", name="Right", pos=(1, 0.6, 1.2)),
                               obj("turretUp", name="Up", pos=(0, 1.4, 0), rot=(-80, 0, 0))]))
-    # Traffic: the package's spawner kept on the player by the follower.
+    # Traffic: the package's spawner kept on the player by the follower. The cars drive every
+    # street both ways and turn at the crossings.
     objs.append(obj("traffic", name="TrafficSpawner",
                     comps=[comp("TrafficSpawner", carPrefabs=[tpl("TrafficCar"), tpl("TrafficCarBlue"), tpl("PoliceCar")],
-                                lanes=[{"points": [[-40.0 + 2, 0.0, -80.0], [-40.0 + 2, 0.0, 120.0]]},
-                                       {"points": [[40.0 - 2, 0.0, 120.0], [40.0 - 2, 0.0, -80.0]]},
-                                       {"points": [[-80.0, 0.0, 42.0], [80.0, 0.0, 42.0]]}],
+                                lanes=traffic_lanes(), junctionReach=TRAFFIC_JUNCTION_REACH,
                                 spawnRadius=80.0, despawnRadius=120.0, minSpawnDistance=20.0, maxCars=8,
                                 spawnInterval=2.0, carSpeed=8.0, carSpacing=10.0),
                            comp("TrafficSpawnerFollower", target=ref("PlayerRobot0"))]))

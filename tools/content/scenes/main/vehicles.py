@@ -6,9 +6,10 @@ from content.templates.cars import THROWN_CAR_COLORS
 
 
 # Drivable vehicles: where each is parked, heading, colour, model. Vehicle n shows the drive
-# button tagged DRIVE_TAGS[n - 1].
-VEHICLES = [((-20, 0, -44), 0, (0.1, 0.7, 0.3), "Jeep"), ((60, 0, -10), 180, (0.7, 0.7, 0.1), "Pickup"),
-            ((-60, 0, 44), 90, (0.6, 0.2, 0.2), "Van")]
+# button tagged DRIVE_TAGS[n - 1]. Each parks, with its drive trigger, clear of the traffic's
+# lanes: a car leaving the trigger would hide the button.
+VEHICLES = [((-20, 0, -47), 0, (0.1, 0.7, 0.3), "Jeep"), ((60, 0, -10), 180, (0.7, 0.7, 0.1), "Pickup"),
+            ((-60, 0, 45.5), 90, (0.6, 0.2, 0.2), "Van")]
 DRIVE_TAGS = ["Drive", "Drive2", "Drive3"]
 
 # Half a driven car's body: the height of its pivot over the street, the middle of the body,
@@ -58,6 +59,10 @@ def drivable_vehicle(n, pos, heading, c, look):
                        comp("BoxCollider", size=[2.0, 2 * CAR_RIDE, 4.4]),
                        model(look, c, offset=(0, -CAR_RIDE, 0))],
                 children=drivers + muzzles + [
+                    # Its bumper wrecks the traffic cars it runs into: a shell round the body,
+                    # reaching past it where the body stops at the other car's.
+                    obj("VehicleBumper%d" % n, name="Bumper", tag="Give_Damage", layer="Player",
+                        comps=[comp("BoxCollider", isTrigger=True, size=[2.6, 2 * CAR_RIDE, 5.2])]),
                     obj("VehicleAim%d" % n, name="Aim", tag="tank_direction", pos=(0, 1.0 - CAR_RIDE, 2.4)),
                     obj("VehicleTracker%d" % n, name="MiniMapTracker", tag="follow_this"),
                     audio("vehicleGunSound%d" % n, "gunshot", 0.8, name="GunSound")]),
