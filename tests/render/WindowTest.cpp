@@ -67,6 +67,7 @@ struct WindowFixture : ::testing::Test {
     // A sprite folder of the test's own: "red", a plain red square.
     static std::filesystem::path writeSprites() {
         std::filesystem::path dir = ::testing::TempDir() + "window-sprites";
+        std::filesystem::create_directories(dir);
         Pixels red;
         red.width = red.height = 16;
         for (int i = 0; i < 16 * 16; ++i) {
