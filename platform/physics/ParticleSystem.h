@@ -102,7 +102,7 @@ private:
     std::uint32_t emitted_ = 0;
     Vec3 lastPosition_;
     bool hasLastPosition_ = false;
-    Random random_;
+    SmallRandom random_;
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t physicsSlot_ = kNotListed; // where it stands in its PhysicsWorld's list
 };
