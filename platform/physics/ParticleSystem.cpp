@@ -80,6 +80,10 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         emitDebt_ += std::max(0.0f, emissionRate) * dt;
         const auto due = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(due);
+        if (due > 0 && particles_.capacity() == 0) {
+            // Room for the whole stream at once, instead of growing it a particle at a time.
+            particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 256)));
+        }
         for (int i = 1; i <= due; ++i) {
             if (static_cast<int>(particles_.size()) < maxParticles) {
                 emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)));

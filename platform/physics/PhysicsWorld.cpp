@@ -256,6 +256,7 @@ struct PhysicsWorld::Impl {
     // In the order they joined; null where one left (compacted once half are gone).
     std::vector<ParticleSystem*> particleSystems;
     std::size_t particleHoles = 0;
+    bool steppingParticles = false; // the list keeps its places until the pass is over
     std::uint32_t nextSeq = 1;
     bool membershipChanged = true; // something joined or left since the last sync
 
@@ -687,10 +688,17 @@ void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
     if (system.physicsSlot_ == ParticleSystem::kNotListed) {
         return;
     }
-    auto& list = impl_->particleSystems;
-    list[system.physicsSlot_] = nullptr;
+    impl_->particleSystems[system.physicsSlot_] = nullptr;
     system.physicsSlot_ = ParticleSystem::kNotListed;
-    if (++impl_->particleHoles * 2 > list.size()) {
+    ++impl_->particleHoles;
+    if (!impl_->steppingParticles) {
+        compactParticleSystems();
+    }
+}
+
+void PhysicsWorld::compactParticleSystems() {
+    auto& list = impl_->particleSystems;
+    if (impl_->particleHoles * 2 > list.size()) {
         std::erase(list, nullptr);
         impl_->particleHoles = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -1008,20 +1016,19 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         }
     }
 
-    // (5) particles move against the world as it now stands and report their hits.
-    // Those that joined during this pass wait for the next step.
-    std::vector<Ref<ParticleSystem>> systems;
-    systems.reserve(im.particleSystems.size());
-    for (ParticleSystem* ps : im.particleSystems) {
-        if (ps) {
-            systems.emplace_back(ps);
-        }
-    }
-    for (const auto& r : systems) {
-        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
+    // (5) particles move against the world as it now stands and report their hits. A listed
+    // system is active and enabled (leaving clears its place at once), so the list is walked
+    // as it stands: those that joined during this pass come after its end and wait for the
+    // next step, and it is not compacted until the pass is over.
+    im.steppingParticles = true;
+    const std::size_t listed = im.particleSystems.size();
+    for (std::size_t k = 0; k < listed; ++k) {
+        if (ParticleSystem* ps = im.particleSystems[k]) {
             ps->step(*this, dt);
         }
     }
+    im.steppingParticles = false;
+    compactParticleSystems();
 }
 
 // Brings the Bullet objects in line with the components: shapes, bodies, settings, layers
@@ -1245,8 +1252,13 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             b.kinematic = kinematic;
             b.layer = layer;
-            im.dynamics.addRigidBody(&body, 1, -1);
-            b.inWorld = true;
+            // A kinematic body without solid parts (a missile's, whose only shape is its
+            // trigger) neither moves under the simulation nor touches anything: Bullet is
+            // spared its broadphase entry, the pairs that entry makes and its updates.
+            b.inWorld = !(kinematic && shape == &b.empty);
+            if (b.inWorld) {
+                im.dynamics.addRigidBody(&body, 1, -1);
+            }
             b.partsDirty = false;
             rb.settingsDirty_ = false;
         }
@@ -1278,7 +1290,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
                 body.setInterpolationWorldTransform(pose); // a teleport, not a sweep
             }
             body.activate(true);
-            im.dynamics.updateSingleAabb(&body);
+            if (b.inWorld) {
+                im.dynamics.updateSingleAabb(&body);
+            }
         }
         if (forStep) {
             const Vec3 position = t.position();
