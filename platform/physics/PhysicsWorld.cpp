@@ -90,6 +90,9 @@ struct ColliderState : ObjectInfo {
     Vec3 scale = Vec3::one();
     Vec3 lastPosition;
     Vec3 velocity; // estimated from its motion, for standalone colliders that move
+    // The colliders it has a pair with (Impl::pairs), so that leaving ends its own pairs
+    // without a search through all of them.
+    std::vector<ColliderState*> touching;
 };
 
 struct BodyState : ObjectInfo {
@@ -266,6 +269,7 @@ struct PhysicsWorld::Impl {
         ColliderState* b = nullptr;
         bool trigger = false;
         bool entered = false; // its enter was dispatched, so its exit is owed
+        bool gone = false;    // a side left the simulation: dropped at the next step
     };
     std::vector<Pair> pairs; // sorted by key
 
@@ -558,24 +562,34 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         b->compound.reset();
     }
 
-    // The pairs it was in end now; the exits owed are dispatched once it is out.
+    // The pairs it was in end now (marked gone: the next step drops them); the exits owed
+    // are dispatched once it is out, in pair order.
     std::vector<Impl::Event> exits;
-    std::erase_if(im.pairs, [&](const Impl::Pair& p) {
-        if (p.a != s && p.b != s) {
-            return false;
+    for (ColliderState* other : s->touching) {
+        const std::uint64_t key = pairKey(*s, *other);
+        auto it = std::lower_bound(im.pairs.begin(), im.pairs.end(), key,
+                                   [](const Impl::Pair& p, std::uint64_t k) { return p.key < k; });
+        RC_ASSERT(it != im.pairs.end() && it->key == key && !it->gone,
+                  "every collider a collider touches has a pair with it");
+        if (it == im.pairs.end() || it->key != key || it->gone) {
+            continue;
         }
-        if (p.trigger && p.entered) {
+        it->gone = true;
+        std::erase(other->touching, s);
+        if (it->trigger && it->entered) {
             exits.push_back({EventType::Exit,
-                             p.key,
-                             Ref<Collider>(p.a->collider),
-                             Ref<Collider>(p.b->collider),
-                             p.a->seq,
-                             p.b->seq,
+                             it->key,
+                             Ref<Collider>(it->a->collider),
+                             Ref<Collider>(it->b->collider),
+                             it->a->seq,
+                             it->b->seq,
                              {},
                              {}});
         }
-        return true;
-    });
+    }
+    s->touching.clear();
+    std::sort(exits.begin(), exits.end(),
+              [](const Impl::Event& x, const Impl::Event& y) { return x.key < y.key; });
     std::uint32_t removedSeq = s->seq;
 
     std::size_t index = s->index;
@@ -908,8 +922,22 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 
     im.events.clear();
     im.nextPairs.clear();
+    // Who touches whom follows the pairs: a pair that begins adds both sides, one that ends
+    // takes them off.
+    auto touch = [](ColliderState* a, ColliderState* b) {
+        a->touching.push_back(b);
+        b->touching.push_back(a);
+    };
+    auto part = [](ColliderState* a, ColliderState* b) {
+        std::erase(a->touching, b);
+        std::erase(b->touching, a);
+    };
     std::size_t i = 0, j = 0;
     while (i < im.pairs.size() || j < im.contacts.size()) {
+        if (i < im.pairs.size() && im.pairs[i].gone) {
+            ++i; // a side left: its exit was dispatched then
+            continue;
+        }
         const bool takeOld = j == im.contacts.size() ||
                              (i < im.pairs.size() && im.pairs[i].key < im.contacts[j].key);
         const bool takeNew = i == im.pairs.size() ||
@@ -922,8 +950,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
                 if (old.trigger) {
                     im.events.push_back(makeEvent(EventType::Stay, old.key, old.a, old.b, {}, {}));
                 }
-            } else if (old.trigger && old.entered) {
-                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
+            } else {
+                if (old.trigger && old.entered) {
+                    im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
+                }
+                part(old.a, old.b);
             }
             continue;
         }
@@ -931,6 +962,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         const bool trigger = c.a->trigger || c.b->trigger;
         auto begin = [&] {
             im.nextPairs.push_back({c.key, c.a, c.b, trigger, false});
+            touch(c.a, c.b);
             im.events.push_back(makeEvent(trigger ? EventType::Enter : EventType::Collision, c.key,
                                           c.a, c.b, c.point, c.relativeVelocity));
             if (trigger) { // staying is every step of the overlap, the first one too
@@ -948,6 +980,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             if (old.trigger && old.entered) {
                 im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
             }
+            part(old.a, old.b);
             begin();
             continue;
         }
@@ -978,7 +1011,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             auto it =
                 std::lower_bound(im.pairs.begin(), im.pairs.end(), e.key,
                                  [](const Impl::Pair& p, std::uint64_t k) { return p.key < k; });
-            if (it == im.pairs.end() || it->key != e.key) {
+            if (it == im.pairs.end() || it->key != e.key || it->gone) {
                 continue;
             }
             it->entered = true;
