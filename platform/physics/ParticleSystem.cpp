@@ -131,7 +131,9 @@ void ParticleSystem::emitOne(Vec3 from) {
     particles_.push_back({from, transform().rotation() * local * speed, 0, startLifetime,
                           emitted_++, steps_, steps_});
     const std::uint32_t dies = steps_ + stepsLived(startLifetime);
-    if (head_ + 1 < particles_.size() && dies < lastDeath_) {
+    if (head_ + 1 == particles_.size()) {
+        nextDeath_ = dies; // the only one
+    } else if (dies < lastDeath_) {
         dyingInOrder_ = false;
     }
     lastDeath_ = dies;
@@ -175,9 +177,11 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         // The particles whose life ends at this step die where they are; the rest are a
         // step further along their paths from now on.
         if (dyingInOrder_) {
-            while (head_ < particles_.size() &&
-                   particles_[head_].born + stepsLived(particles_[head_].lifetime) <= steps_) {
-                ++head_;
+            // The oldest is read only when its step has come.
+            while (head_ < particles_.size() && nextDeath_ <= steps_) {
+                if (++head_ < particles_.size()) {
+                    nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+                }
             }
         } else {
             // Out of order (lifetimes changed, or it was moved step by step): the survivors
@@ -193,6 +197,9 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
                 }
             }
             particles_.resize(kept);
+            if (dyingInOrder_ && head_ < kept) {
+                nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+            }
         }
         ++steps_;
         if (head_ == particles_.size()) {

@@ -116,6 +116,7 @@ private:
     mutable Vec3 gravity_;          // what the particles not brought up to date fall under
     bool dyingInOrder_ = true;      // each particle dies no earlier than the one before it
     std::uint32_t lastDeath_ = 0;   // the step the newest particle dies at
+    std::uint32_t nextDeath_ = 0;   // and the oldest, while they die in order
     bool irregular_ = false;        // it took a step other than the physics step
     std::vector<GameObject*> hitThisStep_;
     bool playing_ = false;
