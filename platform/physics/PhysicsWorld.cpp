@@ -240,13 +240,42 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
 
 } // namespace
 
+// Bullet refreshes the bounds of every active object before each step, looking at every
+// object it holds. The kinematic ones, and everything code moved, had theirs refreshed by the
+// sync (their bounds follow their transforms, which nothing else moves); what is left is the
+// dynamic bodies the simulation itself moves, refreshed in Bullet's own order.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<std::unique_ptr<BodyState>>* bodies = nullptr;
+
+    void updateAabbs() override {
+        simulated_.clear();
+        for (const auto& b : *bodies) {
+            if (b->inWorld && !b->kinematic && b->body->isActive()) {
+                simulated_.push_back(b->body.get());
+            }
+        }
+        std::sort(simulated_.begin(), simulated_.end(),
+                  [](const btCollisionObject* x, const btCollisionObject* y) {
+                      return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+                  });
+        for (btCollisionObject* o : simulated_) {
+            updateSingleAabb(o);
+        }
+    }
+
+private:
+    std::vector<btCollisionObject*> simulated_;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
@@ -400,6 +429,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dynamics.setGravity(toBt(gravity_));
     // Static shapes never need their bounds refreshed; we refresh what we move ourselves.
     impl_->dynamics.setForceUpdateAllAabbs(false);
+    impl_->dynamics.bodies = &impl_->bodies;
     // Objects created before the system was added join now.
     std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
     while (!stack.empty()) {
@@ -1314,6 +1344,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             if (partMoved) {
                 b.compound->recalculateLocalAabb();
+                if (!b.changed && b.inWorld) {
+                    im.dynamics.updateSingleAabb(&body); // its bounds, which Bullet leaves to us
+                }
             }
         }
         if (b.changed || needsRebuild) {
