@@ -1102,9 +1102,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     im.membershipChanged = false;
     // What to look at: the colliders that joined, whose body came or went (or whose object got
     // another parent), whose object moved or changed layer, that follow a body the last step
-    // moved, that moved since the last step (for their velocity), or whose configured fields
-    // code changed (the one thing read of every collider). All in list order, as a visit of
-    // every collider would meet them.
+    // moved, that moved since the last step (for their velocity), or, before a step, whose
+    // configured fields code changed (the one thing read of every collider). All in list
+    // order, as a visit of every collider would meet them.
     for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
         if (GameObject* o = ref.get()) {
             for (const auto& c : o->components()) {
@@ -1128,10 +1128,14 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             enlist(im.dirty, &ColliderState::dirtySlot, *s);
         }
     }
-    for (auto& sp : im.colliders) {
-        ColliderState& s = *sp;
-        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
-            enlist(im.dirty, &ColliderState::dirtySlot, s);
+    // Configured fields changed by code take effect at the next step, as moves by code do;
+    // a cast's sync (what joined since the step) does not look at every collider for them.
+    if (forStep) {
+        for (auto& sp : im.colliders) {
+            ColliderState& s = *sp;
+            if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
+                enlist(im.dirty, &ColliderState::dirtySlot, s);
+            }
         }
     }
     std::vector<ColliderState*> dirty;
