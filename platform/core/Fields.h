@@ -305,9 +305,13 @@ std::string assignField(M& member, const FieldValue& value) {
         if (!rec || !*rec) {
             return expected(FieldKind::Record, value);
         }
-        std::vector<FieldDescriptor> fields;
-        RecordBuilder<M> builder(fields);
-        RecordFields<M>::describe(builder);
+        // Described once per record type: every spawn assigns its colours through these.
+        static const std::vector<FieldDescriptor> fields = [] {
+            std::vector<FieldDescriptor> described;
+            RecordBuilder<M> builder(described);
+            RecordFields<M>::describe(builder);
+            return described;
+        }();
         for (const auto& [name, v] : (*rec)->fields) {
             const FieldDescriptor* d = nullptr;
             for (const auto& f : fields) {

@@ -39,7 +39,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const Compon
     RC_ASSERT(!destroying_, "added a component to an object that is being destroyed");
     Component& c = *component;
     c.owner_ = this;
-    c.type_ = world_.registry().find(cls.type);
+    c.type_ = world_.registry().find(cls);
     c.classId_ = cls.id;
     c.behaviour_ = cls.behaviour;
     if (cls.behaviour) {

@@ -21,6 +21,7 @@ ComponentType& Registry::insert(std::unique_ptr<ComponentType> type) {
     ComponentType& ref = *type;
     byName_[ref.name] = &ref;
     byType_[ref.type] = &ref;
+    byClass_.clear(); // a class may stand for this type now
     types_.push_back(std::move(type));
     return ref;
 }
@@ -33,6 +34,21 @@ const ComponentType* Registry::find(std::string_view name) const {
 const ComponentType* Registry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+const ComponentType* Registry::find(const ComponentClass& componentClass) const {
+    const std::uint32_t id = componentClass.id;
+    if (id < byClass_.size() && byClass_[id]) {
+        return byClass_[id];
+    }
+    const ComponentType* type = find(componentClass.type);
+    if (type) { // a class not registered is asked again: it may be registered later
+        if (id >= byClass_.size()) {
+            byClass_.resize(id + 1, nullptr);
+        }
+        byClass_[id] = type;
+    }
+    return type;
 }
 
 std::vector<const ComponentType*> Registry::types() const {

@@ -115,6 +115,9 @@ public:
 
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index type) const;
+    // The same, by the number of the class (kept per class once found: every component added
+    // asks, and hashing a type's name each time showed in every spawn).
+    const ComponentType* find(const ComponentClass& componentClass) const;
     template <class T>
     const ComponentType* find() const {
         return find(std::type_index(typeid(T)));
@@ -130,6 +133,7 @@ private:
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::map<std::string, ComponentType*, std::less<>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
+    mutable std::vector<const ComponentType*> byClass_; // by class id; null: not looked up yet
 };
 
 } // namespace rc

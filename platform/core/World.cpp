@@ -65,6 +65,11 @@ TagGrid& World::ObjectIndex::grid(const std::string& name) {
 
 // ---------------------------------------------------------------- world
 
+std::size_t newSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 World::World(std::uint64_t seed) : log_(trace_), random_(seed) {
     trace_.setClock([this] { return clock_.time; }, [this] { return clock_.frameCount; });
     layerNames_[0] = "Default";

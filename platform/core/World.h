@@ -92,6 +92,14 @@ private:
     std::vector<GameObject*> staged_;
 };
 
+// Numbers from 0 up, one per system class (see World::system).
+std::size_t newSystemSlot();
+template <class T>
+std::size_t systemSlotOf() {
+    static const std::size_t slot = newSystemSlot();
+    return slot;
+}
+
 class World {
 public:
     explicit World(std::uint64_t seed = 1);
@@ -180,14 +188,20 @@ public:
     T& addSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systemsByType_[std::type_index(typeid(T))] = s.get();
+        const std::size_t slot = systemSlotOf<T>();
+        if (slot >= systemsBySlot_.size()) {
+            systemsBySlot_.resize(slot + 1, nullptr);
+        }
+        systemsBySlot_[slot] = s.get();
         systems_.push_back(std::move(s));
         return ref;
     }
+    // Components ask for their system whenever they are enabled: a number per system class,
+    // not a hash of its type's name.
     template <class T>
     T* system() const {
-        auto it = systemsByType_.find(std::type_index(typeid(T)));
-        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = systemSlotOf<T>();
+        return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
     }
 
     // ---- quitting ----
@@ -340,7 +354,7 @@ private:
 
     std::array<std::string, 32> layerNames_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+    std::vector<WorldSystem*> systemsBySlot_; // by systemSlotOf; null where none was added
     bool quitRequested_ = false;
 };
 

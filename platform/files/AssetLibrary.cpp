@@ -161,7 +161,28 @@ struct AssetLibrary::Impl final : files::CompileContext {
     bool stageScene(std::size_t index, std::vector<GameObject*>& roots, std::string& error) {
         roots.clear();
         auto file = compile(*scenes[index], FileKind::Scene, error);
+        if (file) {
+            compileReferencedTemplates();
+        }
         return file && files::stageFile(world, *file, nullptr, roots, error);
+    }
+
+    // Every template a compiled file refers to (an explosion a missile leaves, the shot a gun
+    // fires), and the ones those refer to, compiled now: the scene load pays for them once,
+    // instead of the first frame of play that spawns each. A template that fails keeps its
+    // error for the spawn that asks for it, as before.
+    void compileReferencedTemplates() {
+        for (bool more = true; more;) {
+            more = false;
+            for (const auto& entry : templateRefs) {
+                Source& t = *templates.find(entry.first)->second;
+                if (!t.compiled && !t.compiling) {
+                    std::string ignored;
+                    compile(t, FileKind::Template, ignored);
+                    more = true; // it may have referred to more
+                }
+            }
+        }
     }
 
     GameObject* stageTemplate(std::string_view name, std::string& error) {

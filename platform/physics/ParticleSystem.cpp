@@ -23,6 +23,67 @@ void ParticleSystem::stop() {
 
 void ParticleSystem::clear() {
     particles_.clear();
+    head_ = 0;
+    dyingInOrder_ = true;
+}
+
+namespace {
+
+// The longest life a stream moved only when seen may give its particles: the ages of its
+// steps are kept in one table (a few kilobytes at most).
+constexpr float kLongestUnseenLife = 600.0f;
+
+// ages[n]: a particle's age after n physics steps, added up step by step as a moving stream
+// adds it, so that both see it die at the same step.
+float ageAfter(std::uint32_t steps) {
+    static std::vector<float> ages{0.0f};
+    while (ages.size() <= steps) {
+        ages.push_back(ages.back() + kPhysicsStep);
+    }
+    return ages[steps];
+}
+
+// How many steps a particle of this lifetime is moved before the step that drops it.
+std::uint32_t stepsLived(float lifetime) {
+    if (!(lifetime > 0)) {
+        return 0;
+    }
+    auto n = static_cast<std::uint32_t>(std::min(lifetime, kLongestUnseenLife) / kPhysicsStep);
+    n = n > 0 ? n - 1 : 0;
+    while (n > 0 && ageAfter(n) > lifetime) {
+        --n;
+    }
+    while (ageAfter(n + 1) <= lifetime) {
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool ParticleSystem::movesWhenSeen(float dt) const {
+    return !collides && !irregular_ && dt == kPhysicsStep && startLifetime <= kLongestUnseenLife;
+}
+
+void ParticleSystem::catchUp(Vec3 g) const {
+    for (std::size_t i = head_; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        if (p.base == steps_) {
+            continue;
+        }
+        // k steps of v += g dt, x += v dt, at once.
+        const auto k = static_cast<float>(steps_ - p.base);
+        const float t = k * kPhysicsStep;
+        p.position += p.velocity * t + g * (kPhysicsStep * kPhysicsStep * k * (k + 1) * 0.5f);
+        p.velocity += g * t;
+        p.age = ageAfter(steps_ - p.born);
+        p.base = steps_;
+    }
+}
+
+std::span<const Particle> ParticleSystem::particles() const {
+    catchUp(gravity_);
+    return std::span<const Particle>(particles_).subspan(head_);
 }
 
 void ParticleSystem::onEnable() {
@@ -44,7 +105,7 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() {
     playing_ = false;
-    particles_.clear();
+    clear();
     hasLastPosition_ = false;
     if (physics_) {
         physics_->removeParticleSystem(*this);
@@ -67,8 +128,15 @@ void ParticleSystem::emitOne(Vec3 from) {
     // Drawn only when asked for, so that streams without a spread keep their directions.
     const float speed =
         speedSpread > 0 ? startSpeed * (1 - clamp01(speedSpread) * random_.value01()) : startSpeed;
-    particles_.push_back(
-        {from, transform().rotation() * local * speed, 0, startLifetime, emitted_++});
+    particles_.push_back({from, transform().rotation() * local * speed, 0, startLifetime,
+                          emitted_++, steps_, steps_});
+    const std::uint32_t dies = steps_ + stepsLived(startLifetime);
+    if (head_ + 1 == particles_.size()) {
+        nextDeath_ = dies; // the only one
+    } else if (dies < lastDeath_) {
+        dyingInOrder_ = false;
+    }
+    lastDeath_ = dies;
 }
 
 void ParticleSystem::step(PhysicsWorld& physics, float dt) {
@@ -80,8 +148,12 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         emitDebt_ += std::max(0.0f, emissionRate) * dt;
         const auto due = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(due);
+        if (due > 0 && particles_.capacity() == 0) {
+            // Room for the whole stream at once, instead of growing it a particle at a time.
+            particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 256)));
+        }
         for (int i = 1; i <= due; ++i) {
-            if (static_cast<int>(particles_.size()) < maxParticles) {
+            if (static_cast<int>(particles_.size() - head_) < maxParticles) {
                 emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)));
             }
         }
@@ -93,7 +165,60 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         emitDebt_ = 0;
     }
 
+    if (dt != kPhysicsStep) {
+        irregular_ = true; // its ages no longer follow the table
+    }
     const Vec3 g = physics.gravity() * gravityModifier;
+    if (movesWhenSeen(dt)) {
+        if (!(g == gravity_)) {
+            catchUp(gravity_); // what fell so far fell under the old gravity
+            gravity_ = g;
+        }
+        // The particles whose life ends at this step die where they are; the rest are a
+        // step further along their paths from now on.
+        if (dyingInOrder_) {
+            // The oldest is read only when its step has come.
+            while (head_ < particles_.size() && nextDeath_ <= steps_) {
+                if (++head_ < particles_.size()) {
+                    nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+                }
+            }
+        } else {
+            // Out of order (lifetimes changed, or it was moved step by step): the survivors
+            // are looked at one by one, and found in order again once they are.
+            std::size_t kept = head_;
+            dyingInOrder_ = true;
+            for (std::size_t i = head_; i < particles_.size(); ++i) {
+                const std::uint32_t dies = particles_[i].born + stepsLived(particles_[i].lifetime);
+                if (dies > steps_) {
+                    dyingInOrder_ = dyingInOrder_ && (kept == head_ || dies >= lastDeath_);
+                    lastDeath_ = dies;
+                    particles_[kept++] = particles_[i];
+                }
+            }
+            particles_.resize(kept);
+            if (dyingInOrder_ && head_ < kept) {
+                nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+            }
+        }
+        ++steps_;
+        if (head_ == particles_.size()) {
+            clear();
+        } else if (head_ > 16 && head_ * 2 > particles_.size()) {
+            particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+        return;
+    }
+
+    // Moved step by step: from where each particle is now.
+    catchUp(gravity_);
+    gravity_ = g;
+    if (head_ > 0) {
+        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+    dyingInOrder_ = false; // ages accumulated here need not follow emission order
     hitThisStep_.clear();
     const Rigidbody* ownBody = collides ? gameObject().getComponentInParent<Rigidbody>() : nullptr;
     std::size_t kept = 0;
@@ -115,9 +240,14 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
             continue; // it dies where it hit
         }
         p.position = next;
+        p.base = steps_ + 1;
         particles_[kept++] = p;
     }
     particles_.resize(kept);
+    ++steps_;
+    if (particles_.empty()) {
+        clear();
+    }
 
     // Notified after the whole stream moved; a hook may deactivate this system or the target.
     std::vector<Ref<GameObject>> targets(hitThisStep_.begin(), hitThisStep_.end());

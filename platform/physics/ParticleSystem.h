@@ -10,6 +10,12 @@
 // collidesWith dies there, and the hit object's behaviours get onParticleHit(this system's
 // object) - at most once per system per object per step.
 //
+// A stream that does not collide is not moved step by step: each particle keeps where it
+// was, and its path (ballistic, the same gravity since) gives where it is when someone looks
+// (particles()), so a step costs the emitting and the dying only. It dies at the same step as
+// if moved each step (its age adds up the steps the same way); where it is differs only by
+// rounding. A colliding stream moves every particle each step, to cast its path.
+//
 // Particles are plain data for the renderer; they live in world space. The window draws each
 // as a camera-facing sprite of the system's look, its colour and size (metres across) blended
 // from the start values to the end values over its life; headless nothing reads those fields.
@@ -36,6 +42,10 @@ struct Particle {
     float age = 0;
     float lifetime = 0;
     std::uint32_t serial = 0; // the system's count of particles emitted before this one
+    // The system's bookkeeping: the step it was emitted in, and the step its position,
+    // velocity and age are as of (see ParticleSystem::step).
+    std::uint32_t born = 0;
+    std::uint32_t base = 0;
 };
 
 // The sprite a particle is drawn as. Glow, Spark and Star add light to what is behind them
@@ -75,9 +85,10 @@ public:
     void clear();
     bool isPlaying() const { return playing_; }
     // Playing, or particles still alive.
-    bool isAlive() const { return playing_ || !particles_.empty(); }
+    bool isAlive() const { return playing_ || head_ < particles_.size(); }
 
-    std::span<const Particle> particles() const { return particles_; }
+    // The live particles, oldest first, as of the last step.
+    std::span<const Particle> particles() const;
 
     void onEnable() override;
     void onDisable() override;
@@ -92,8 +103,21 @@ private:
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
     void emitOne(Vec3 from);
+    // Brings every live particle to the current step along its path under gravity g.
+    void catchUp(Vec3 g) const;
+    // Whether the stream is moved only when looked at: it does not collide, and its steps
+    // are the physics step, so that ages add up as they would step by step.
+    bool movesWhenSeen(float dt) const;
 
-    std::vector<Particle> particles_;
+    // From head_ on, oldest first; the places before head_ are dead, dropped now and then.
+    mutable std::vector<Particle> particles_;
+    std::size_t head_ = 0;
+    std::uint32_t steps_ = 0;       // steps taken
+    mutable Vec3 gravity_;          // what the particles not brought up to date fall under
+    bool dyingInOrder_ = true;      // each particle dies no earlier than the one before it
+    std::uint32_t lastDeath_ = 0;   // the step the newest particle dies at
+    std::uint32_t nextDeath_ = 0;   // and the oldest, while they die in order
+    bool irregular_ = false;        // it took a step other than the physics step
     std::vector<GameObject*> hitThisStep_;
     bool playing_ = false;
     bool awoken_ = false;
@@ -102,7 +126,7 @@ private:
     std::uint32_t emitted_ = 0;
     Vec3 lastPosition_;
     bool hasLastPosition_ = false;
-    Random random_;
+    SmallRandom random_;
     PhysicsWorld* physics_ = nullptr;
     std::uint32_t physicsSlot_ = kNotListed; // where it stands in its PhysicsWorld's list
 };

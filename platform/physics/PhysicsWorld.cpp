@@ -90,6 +90,9 @@ struct ColliderState : ObjectInfo {
     Vec3 scale = Vec3::one();
     Vec3 lastPosition;
     Vec3 velocity; // estimated from its motion, for standalone colliders that move
+    // The colliders it has a pair with (Impl::pairs), so that leaving ends its own pairs
+    // without a search through all of them.
+    std::vector<ColliderState*> touching;
 };
 
 struct BodyState : ObjectInfo {
@@ -237,13 +240,42 @@ ColliderState* colliderOf(const btCollisionObject* o, int childIndex) {
 
 } // namespace
 
+// Bullet refreshes the bounds of every active object before each step, looking at every
+// object it holds. The kinematic ones, and everything code moved, had theirs refreshed by the
+// sync (their bounds follow their transforms, which nothing else moves); what is left is the
+// dynamic bodies the simulation itself moves, refreshed in Bullet's own order.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<std::unique_ptr<BodyState>>* bodies = nullptr;
+
+    void updateAabbs() override {
+        simulated_.clear();
+        for (const auto& b : *bodies) {
+            if (b->inWorld && !b->kinematic && b->body->isActive()) {
+                simulated_.push_back(b->body.get());
+            }
+        }
+        std::sort(simulated_.begin(), simulated_.end(),
+                  [](const btCollisionObject* x, const btCollisionObject* y) {
+                      return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+                  });
+        for (btCollisionObject* o : simulated_) {
+            updateSingleAabb(o);
+        }
+    }
+
+private:
+    std::vector<btCollisionObject*> simulated_;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
 
     std::vector<std::unique_ptr<ColliderState>> colliders;
@@ -256,6 +288,7 @@ struct PhysicsWorld::Impl {
     // In the order they joined; null where one left (compacted once half are gone).
     std::vector<ParticleSystem*> particleSystems;
     std::size_t particleHoles = 0;
+    bool steppingParticles = false; // the list keeps its places until the pass is over
     std::uint32_t nextSeq = 1;
     bool membershipChanged = true; // something joined or left since the last sync
 
@@ -265,6 +298,7 @@ struct PhysicsWorld::Impl {
         ColliderState* b = nullptr;
         bool trigger = false;
         bool entered = false; // its enter was dispatched, so its exit is owed
+        bool gone = false;    // a side left the simulation: dropped at the next step
     };
     std::vector<Pair> pairs; // sorted by key
 
@@ -395,6 +429,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     impl_->dynamics.setGravity(toBt(gravity_));
     // Static shapes never need their bounds refreshed; we refresh what we move ourselves.
     impl_->dynamics.setForceUpdateAllAabbs(false);
+    impl_->dynamics.bodies = &impl_->bodies;
     // Objects created before the system was added join now.
     std::vector<GameObject*> stack(world.roots().begin(), world.roots().end());
     while (!stack.empty()) {
@@ -557,24 +592,34 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         b->compound.reset();
     }
 
-    // The pairs it was in end now; the exits owed are dispatched once it is out.
+    // The pairs it was in end now (marked gone: the next step drops them); the exits owed
+    // are dispatched once it is out, in pair order.
     std::vector<Impl::Event> exits;
-    std::erase_if(im.pairs, [&](const Impl::Pair& p) {
-        if (p.a != s && p.b != s) {
-            return false;
+    for (ColliderState* other : s->touching) {
+        const std::uint64_t key = pairKey(*s, *other);
+        auto it = std::lower_bound(im.pairs.begin(), im.pairs.end(), key,
+                                   [](const Impl::Pair& p, std::uint64_t k) { return p.key < k; });
+        RC_ASSERT(it != im.pairs.end() && it->key == key && !it->gone,
+                  "every collider a collider touches has a pair with it");
+        if (it == im.pairs.end() || it->key != key || it->gone) {
+            continue;
         }
-        if (p.trigger && p.entered) {
+        it->gone = true;
+        std::erase(other->touching, s);
+        if (it->trigger && it->entered) {
             exits.push_back({EventType::Exit,
-                             p.key,
-                             Ref<Collider>(p.a->collider),
-                             Ref<Collider>(p.b->collider),
-                             p.a->seq,
-                             p.b->seq,
+                             it->key,
+                             Ref<Collider>(it->a->collider),
+                             Ref<Collider>(it->b->collider),
+                             it->a->seq,
+                             it->b->seq,
                              {},
                              {}});
         }
-        return true;
-    });
+    }
+    s->touching.clear();
+    std::sort(exits.begin(), exits.end(),
+              [](const Impl::Event& x, const Impl::Event& y) { return x.key < y.key; });
     std::uint32_t removedSeq = s->seq;
 
     std::size_t index = s->index;
@@ -687,10 +732,17 @@ void PhysicsWorld::removeParticleSystem(ParticleSystem& system) {
     if (system.physicsSlot_ == ParticleSystem::kNotListed) {
         return;
     }
-    auto& list = impl_->particleSystems;
-    list[system.physicsSlot_] = nullptr;
+    impl_->particleSystems[system.physicsSlot_] = nullptr;
     system.physicsSlot_ = ParticleSystem::kNotListed;
-    if (++impl_->particleHoles * 2 > list.size()) {
+    ++impl_->particleHoles;
+    if (!impl_->steppingParticles) {
+        compactParticleSystems();
+    }
+}
+
+void PhysicsWorld::compactParticleSystems() {
+    auto& list = impl_->particleSystems;
+    if (impl_->particleHoles * 2 > list.size()) {
         std::erase(list, nullptr);
         impl_->particleHoles = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -900,8 +952,22 @@ void PhysicsWorld::onPhysicsStep(float dt) {
 
     im.events.clear();
     im.nextPairs.clear();
+    // Who touches whom follows the pairs: a pair that begins adds both sides, one that ends
+    // takes them off.
+    auto touch = [](ColliderState* a, ColliderState* b) {
+        a->touching.push_back(b);
+        b->touching.push_back(a);
+    };
+    auto part = [](ColliderState* a, ColliderState* b) {
+        std::erase(a->touching, b);
+        std::erase(b->touching, a);
+    };
     std::size_t i = 0, j = 0;
     while (i < im.pairs.size() || j < im.contacts.size()) {
+        if (i < im.pairs.size() && im.pairs[i].gone) {
+            ++i; // a side left: its exit was dispatched then
+            continue;
+        }
         const bool takeOld = j == im.contacts.size() ||
                              (i < im.pairs.size() && im.pairs[i].key < im.contacts[j].key);
         const bool takeNew = i == im.pairs.size() ||
@@ -914,8 +980,11 @@ void PhysicsWorld::onPhysicsStep(float dt) {
                 if (old.trigger) {
                     im.events.push_back(makeEvent(EventType::Stay, old.key, old.a, old.b, {}, {}));
                 }
-            } else if (old.trigger && old.entered) {
-                im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
+            } else {
+                if (old.trigger && old.entered) {
+                    im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
+                }
+                part(old.a, old.b);
             }
             continue;
         }
@@ -923,6 +992,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         const bool trigger = c.a->trigger || c.b->trigger;
         auto begin = [&] {
             im.nextPairs.push_back({c.key, c.a, c.b, trigger, false});
+            touch(c.a, c.b);
             im.events.push_back(makeEvent(trigger ? EventType::Enter : EventType::Collision, c.key,
                                           c.a, c.b, c.point, c.relativeVelocity));
             if (trigger) { // staying is every step of the overlap, the first one too
@@ -940,6 +1010,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             if (old.trigger && old.entered) {
                 im.events.push_back(makeEvent(EventType::Exit, old.key, old.a, old.b, {}, {}));
             }
+            part(old.a, old.b);
             begin();
             continue;
         }
@@ -970,7 +1041,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
             auto it =
                 std::lower_bound(im.pairs.begin(), im.pairs.end(), e.key,
                                  [](const Impl::Pair& p, std::uint64_t k) { return p.key < k; });
-            if (it == im.pairs.end() || it->key != e.key) {
+            if (it == im.pairs.end() || it->key != e.key || it->gone) {
                 continue;
             }
             it->entered = true;
@@ -1008,20 +1079,19 @@ void PhysicsWorld::onPhysicsStep(float dt) {
         }
     }
 
-    // (5) particles move against the world as it now stands and report their hits.
-    // Those that joined during this pass wait for the next step.
-    std::vector<Ref<ParticleSystem>> systems;
-    systems.reserve(im.particleSystems.size());
-    for (ParticleSystem* ps : im.particleSystems) {
-        if (ps) {
-            systems.emplace_back(ps);
-        }
-    }
-    for (const auto& r : systems) {
-        if (ParticleSystem* ps = r.get(); ps && ps->isActiveAndEnabled()) {
+    // (5) particles move against the world as it now stands and report their hits. A listed
+    // system is active and enabled (leaving clears its place at once), so the list is walked
+    // as it stands: those that joined during this pass come after its end and wait for the
+    // next step, and it is not compacted until the pass is over.
+    im.steppingParticles = true;
+    const std::size_t listed = im.particleSystems.size();
+    for (std::size_t k = 0; k < listed; ++k) {
+        if (ParticleSystem* ps = im.particleSystems[k]) {
             ps->step(*this, dt);
         }
     }
+    im.steppingParticles = false;
+    compactParticleSystems();
 }
 
 // Brings the Bullet objects in line with the components: shapes, bodies, settings, layers
@@ -1032,9 +1102,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     im.membershipChanged = false;
     // What to look at: the colliders that joined, whose body came or went (or whose object got
     // another parent), whose object moved or changed layer, that follow a body the last step
-    // moved, that moved since the last step (for their velocity), or whose configured fields
-    // code changed (the one thing read of every collider). All in list order, as a visit of
-    // every collider would meet them.
+    // moved, that moved since the last step (for their velocity), or, before a step, whose
+    // configured fields code changed (the one thing read of every collider). All in list
+    // order, as a visit of every collider would meet them.
     for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
         if (GameObject* o = ref.get()) {
             for (const auto& c : o->components()) {
@@ -1058,10 +1128,14 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             enlist(im.dirty, &ColliderState::dirtySlot, *s);
         }
     }
-    for (auto& sp : im.colliders) {
-        ColliderState& s = *sp;
-        if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
-            enlist(im.dirty, &ColliderState::dirtySlot, s);
+    // Configured fields changed by code take effect at the next step, as moves by code do;
+    // a cast's sync (what joined since the step) does not look at every collider for them.
+    if (forStep) {
+        for (auto& sp : im.colliders) {
+            ColliderState& s = *sp;
+            if (s.dirtySlot < 0 && shapeKeyOf(s) != s.key) {
+                enlist(im.dirty, &ColliderState::dirtySlot, s);
+            }
         }
     }
     std::vector<ColliderState*> dirty;
@@ -1245,8 +1319,13 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             b.kinematic = kinematic;
             b.layer = layer;
-            im.dynamics.addRigidBody(&body, 1, -1);
-            b.inWorld = true;
+            // A kinematic body without solid parts (a missile's, whose only shape is its
+            // trigger) neither moves under the simulation nor touches anything: Bullet is
+            // spared its broadphase entry, the pairs that entry makes and its updates.
+            b.inWorld = !(kinematic && shape == &b.empty);
+            if (b.inWorld) {
+                im.dynamics.addRigidBody(&body, 1, -1);
+            }
             b.partsDirty = false;
             rb.settingsDirty_ = false;
         }
@@ -1269,6 +1348,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             if (partMoved) {
                 b.compound->recalculateLocalAabb();
+                if (!b.changed && b.inWorld) {
+                    im.dynamics.updateSingleAabb(&body); // its bounds, which Bullet leaves to us
+                }
             }
         }
         if (b.changed || needsRebuild) {
@@ -1278,7 +1360,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
                 body.setInterpolationWorldTransform(pose); // a teleport, not a sweep
             }
             body.activate(true);
-            im.dynamics.updateSingleAabb(&body);
+            if (b.inWorld) {
+                im.dynamics.updateSingleAabb(&body);
+            }
         }
         if (forStep) {
             const Vec3 position = t.position();

@@ -117,6 +117,8 @@ private:
     static void setAttached(ColliderState& collider, Rigidbody* body);
     // Marks the colliders on the object and below it to find their body again.
     void resolveBelow(GameObject& top);
+    // Drops the places of the particle systems that left, once half the list is such places.
+    void compactParticleSystems();
     // See onPhysicsStep; forStep also hands velocities and forces to Bullet.
     void sync(float dt, bool forStep);
     // A cast against the simulation as it stands, skipping the shapes of ignoreObject and of

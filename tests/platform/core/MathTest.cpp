@@ -49,3 +49,24 @@ TEST(Random, SeededAndInRange) {
     EXPECT_EQ(a.range(5, 5), 5);
     EXPECT_NEAR(angle(a.rotationUniform(), b.rotationUniform()), 0, 1e-3);
 }
+
+// Particle systems seed their small streams with neighbouring numbers (their creation
+// sequence): the first draws of neighbours must still be spread evenly, not alike.
+TEST(SmallRandom, RepeatsItsSeedAndSpreadsNeighbouringSeeds) {
+    SmallRandom a(42), b(42);
+    for (int i = 0; i < 100; ++i) {
+        float x = a.value01();
+        EXPECT_EQ(x, b.value01());
+        EXPECT_GE(x, 0.0f);
+        EXPECT_LE(x, 1.0f);
+    }
+    constexpr int kSeeds = 4000;
+    int buckets[10] = {};
+    for (int seed = 0; seed < kSeeds; ++seed) {
+        SmallRandom r(0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(seed));
+        buckets[std::min(9, static_cast<int>(r.value01() * 10))]++;
+    }
+    for (int count : buckets) {
+        EXPECT_NEAR(count, kSeeds / 10, kSeeds / 40); // within a quarter of the even share
+    }
+}

@@ -112,6 +112,41 @@ TEST_F(BodyTest, BodyAddedOrRemovedLaterTakesOrReleasesTheColliders) {
     EXPECT_NEAR(hit.point.y, left + 0.5f, 1e-3f);
 }
 
+// A missile's make-up: a kinematic body whose only shape is a trigger, moved by code. Given a
+// solid shape, or let go, it takes part in the simulation like any body.
+TEST_F(BodyTest, KinematicBodyWithOnlyATriggerMovesItAndTakesPartOnceItChanges) {
+    staticBox("Post", {3, 0, 0}, Vec3::one());
+    GameObject& missile = world.createObject("Missile");
+    missile.transform().setPosition({0, 0, 0});
+    auto& rb = missile.addComponent<Rigidbody>();
+    rb.setKinematic(true);
+    rb.setUseGravity(true);
+    auto& sensor = missile.addComponent<SphereCollider>();
+    sensor.isTrigger = true;
+    sensor.radius = 0.25f;
+    std::vector<std::string>& lines = journals["missile"];
+    log(sensor, lines);
+    for (int i = 0; i < 30 && lines.empty(); ++i) {
+        missile.transform().setPosition(missile.transform().position() + Vec3{0.1f, 0, 0});
+        step();
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "enter:Post");
+    EXPECT_EQ(missile.transform().position().y, 0.0f) << "kinematic: gravity does not pull it";
+
+    missile.transform().setPosition({0, 10, 0});
+    missile.addComponent<BoxCollider>();
+    step();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({0, 20, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.rigidbody, &rb) << "its solid shape is part of the simulation";
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-3f);
+
+    rb.setKinematic(false);
+    step(10);
+    EXPECT_LT(missile.transform().position().y, 9.9f) << "let go, it falls";
+}
+
 TEST_F(BodyTest, ColliderMovedUnderABodyOrAwayFromItJoinsOrLeavesIt) {
     GameObject& carrier = world.createObject("Carrier");
     carrier.transform().setPosition({0, 10, 0});

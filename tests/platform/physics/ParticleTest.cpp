@@ -120,6 +120,65 @@ TEST_F(ParticleTest, SwitchedOffAndOnItStepsOnceAStep) {
     EXPECT_TRUE(ps.particles().empty());
 }
 
+// A stream that does not collide is moved only when looked at; one that collides (with
+// nothing here) is moved every step. Side by side through a moving emitter, a change of
+// gravity, lifetimes that make later particles die first, and a switch between the two, they
+// keep the same particles at the same places.
+TEST_F(ParticleTest, StreamMovedWhenSeenMatchesOneMovedEachStep) {
+    ParticleSystem& seen = hose("Seen", {0, 0, 0}, {0, 1, 1});
+    ParticleSystem& stepped = hose("Stepped", {0, 0, 0}, {0, 1, 1});
+    seen.collides = false;
+    for (ParticleSystem* ps : {&seen, &stepped}) {
+        ps->spreadAngle = 0; // the same directions without the same random stream
+        ps->gravityModifier = 1;
+        ps->emissionRate = 100;
+        ps->startLifetime = 0.5f;
+    }
+    auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto a = seen.particles();
+        auto b = stepped.particles();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_NEAR(distance(a[i].position, b[i].position), 0, 1e-3f) << i;
+            EXPECT_NEAR(distance(a[i].velocity, b[i].velocity), 0, 1e-3f) << i;
+            EXPECT_EQ(a[i].age, b[i].age) << i;
+            EXPECT_EQ(a[i].serial, b[i].serial) << i;
+        }
+    };
+    auto run = [&](int steps, const char* when) {
+        for (int i = 0; i < steps; ++i) {
+            for (ParticleSystem* ps : {&seen, &stepped}) {
+                ps->transform().setPosition(ps->transform().position() + Vec3{0.05f, 0, 0});
+            }
+            step();
+            if (i % 7 == 0) {
+                compare(when); // looked at now and then, not every step
+            }
+        }
+        compare(when);
+    };
+    run(40, "a moving emitter");
+    physics.setGravity({0, -3, 0});
+    run(20, "after gravity changed");
+    for (ParticleSystem* ps : {&seen, &stepped}) {
+        ps->startLifetime = 0.1f; // the next ones die before the older ones
+    }
+    run(15, "shorter lives");
+    for (ParticleSystem* ps : {&seen, &stepped}) {
+        ps->startLifetime = 0.3f;
+    }
+    seen.collides = true;
+    run(10, "now moved each step");
+    seen.collides = false;
+    run(30, "moved when seen again");
+    for (ParticleSystem* ps : {&seen, &stepped}) {
+        ps->stop();
+    }
+    run(30, "stopped");
+    EXPECT_FALSE(seen.isAlive());
+}
+
 TEST_F(ParticleTest, MovingEmitterLeavesAnUnbrokenTrail) {
     ParticleSystem& ps = hose("Exhaust", {0, 0, 0}, {0, 0, 1});
     ps.collides = false;
