@@ -163,6 +163,22 @@ protected:
         return out;
     }
 
+    // The forms the player drives: every robot's three, and the drivable cars.
+    std::vector<GameObject*> playerForms() {
+        std::vector<GameObject*> forms;
+        for (Transformation* t : all<Transformation>()) {
+            for (const auto* list : {&t->RobotList, &t->BikeList, &t->UFOList}) {
+                for (const rc::ObjectRef& form : *list) {
+                    forms.push_back(form.get());
+                }
+            }
+        }
+        for (Vehicle_Activation* v : all<Vehicle_Activation>()) {
+            forms.push_back(v->DrivingVehicle.get());
+        }
+        return forms;
+    }
+
     // The colliders whose contacts reach the behaviours of an object: its own, and those of
     // the rigid body on it.
     std::vector<rc::Collider*> collidersHeardBy(GameObject& o) {
@@ -253,18 +269,7 @@ TEST_F(ContentChecks, WhatSetsAContactComponentOffCanReachIt) {
             colliders.push_back(c);
         }
     }
-    // The forms the player drives.
-    std::vector<GameObject*> forms;
-    for (Transformation* t : all<Transformation>()) {
-        for (const auto* list : {&t->RobotList, &t->BikeList, &t->UFOList}) {
-            for (const rc::ObjectRef& form : *list) {
-                forms.push_back(form.get());
-            }
-        }
-    }
-    for (Vehicle_Activation* v : all<Vehicle_Activation>()) {
-        forms.push_back(v->DrivingVehicle.get());
-    }
+    const std::vector<GameObject*> forms = playerForms();
     ASSERT_EQ(forms.size(), 4u * 3 + 3);
 
     for (const Answer& answer : answers) {
@@ -322,17 +327,7 @@ TEST_F(ContentChecks, WhatSetsAContactComponentOffCanReachIt) {
 // from that tag only). So in each form a "Player1" collider holds each of its other solid
 // colliders.
 TEST_F(ContentChecks, EveryFormMeetsWhatItRunsIntoWithItsRammer) {
-    std::vector<GameObject*> forms;
-    for (Transformation* t : all<Transformation>()) {
-        for (const auto* list : {&t->RobotList, &t->BikeList, &t->UFOList}) {
-            for (const rc::ObjectRef& form : *list) {
-                forms.push_back(form.get());
-            }
-        }
-    }
-    for (Vehicle_Activation* v : all<Vehicle_Activation>()) {
-        forms.push_back(v->DrivingVehicle.get());
-    }
+    const std::vector<GameObject*> forms = playerForms();
     ASSERT_FALSE(forms.empty());
     constexpr float kOnTheSurface = -1e-3f;
     for (GameObject* form : forms) {

@@ -222,6 +222,35 @@ TEST(HeavyEnemiesPlay, EnemyMissilesHurtTheRobotOnTheBikeAndInTheUFO) {
     }
 }
 
+// A missile already on its way when the robot turns into the bike follows the bike: the robot
+// it was fired at is parked far off the map once the change ends, and the bike is the player's
+// body in play.
+TEST(HeavyEnemiesPlay, EnemyMissilesInFlightFollowTheRobotIntoTheBike) {
+    PlayGame game(4);
+    ASSERT_TRUE(game);
+    // Far enough south of the launchers that a missile is still flying when the change ends.
+    const rc::Vec3 at = game.robot()->transform().position() + rc::Vec3{0, 0, -40};
+    game.placeRobot(at, at + rc::Vec3{0, 0, -1});
+    ASSERT_TRUE(game.runUntil([&] { return !game.rootsNamed("EnemyMissile").empty(); }, 10));
+    std::vector<rc::Ref<rc::GameObject>> fired;
+    for (rc::GameObject* m : game.rootsNamed("EnemyMissile")) {
+        fired.emplace_back(m);
+    }
+    rc::GameObject* bike = game.transformInto("HUD/Mobile_Buttons/Bike_Btn", "Bike",
+                                              "HUD/BikeCanvas/BikeControl/BikeStick");
+    ASSERT_NE(bike, nullptr);
+    const auto inFlight = [&] {
+        return std::count_if(fired.begin(), fired.end(), [](const rc::Ref<rc::GameObject>& m) {
+            return m && !m->isDestroying();
+        });
+    };
+    ASSERT_GT(inFlight(), 0) << "the missiles burst before the change ended";
+    const std::size_t before = lossesTo(game, "EnemyExplosion").size();
+    ASSERT_TRUE(game.runUntil([&] { return inFlight() == 0; }, 6));
+    EXPECT_GT(lossesTo(game, "EnemyExplosion").size(), before)
+        << "the missiles fired at the robot burst away from the bike";
+}
+
 // On the later levels the tank call brings three tanks to the spawn points, and they drive
 // off along the tanks' path.
 TEST(HeavyEnemiesPlay, TheTankCallBringsThreeTanksThatDriveThePath) {

@@ -78,6 +78,7 @@ TEST(Shooting, EveryShotAndMissileOfTheHudFliesAndHurtsTheEnemies) {
          "RicochetMissile"},
         {"turret M3", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile3_Btn", "CarrierMissile"},
         {"turret M4", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile4_Btn", "PayloadMissile"},
+        {"turret M5", robotForm, "HUD/Mobile_Buttons/TurretButtons/Missile5_Btn", "LowFlyMissile"},
         {"bike fire", rideTheBike, "HUD/BikeCanvas/BikeControl/BikeFire_Btn", "BikeBall"},
         {"bike Fire1", rideTheBike, "Fire1", "JavelinMissile"},
         {"UFO fire", flyTheUfo, "HUD/JetCanvas/UFOFire_Btn", "AirToAirMissile"},

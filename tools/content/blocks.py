@@ -58,13 +58,7 @@ def obj(oid, name=None, tag=None, layer=None, active=None, pos=None, rot=None, s
         o["layer"] = layer
     if active is not None:
         o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = vec(pos)
-    if rot is not None:
-        t["rotation"] = vec(rot)
-    if scale is not None:
-        t["scale"] = vec(scale)
+    t = placement(pos, rot, scale)
     if t:
         o["transform"] = t
     if comps:
@@ -72,6 +66,18 @@ def obj(oid, name=None, tag=None, layer=None, active=None, pos=None, rot=None, s
     if children:
         o["children"] = children
     return o
+
+
+def placement(pos=None, rot=None, scale=None):
+    """An object's transform: only the parts given."""
+    t = {}
+    if pos is not None:
+        t["position"] = vec(pos)
+    if rot is not None:
+        t["rotation"] = vec(rot)
+    if scale is not None:
+        t["scale"] = vec(scale)
+    return t
 
 
 def instance(oid, template, name=None, tag=None, active=None, pos=None, rot=None,
@@ -83,11 +89,7 @@ def instance(oid, template, name=None, tag=None, active=None, pos=None, rot=None
         o["tag"] = tag
     if active is not None:
         o["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = vec(pos)
-    if rot is not None:
-        t["rotation"] = vec(rot)
+    t = placement(pos, rot)
     if t:
         o["transform"] = t
     if overrides:

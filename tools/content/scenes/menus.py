@@ -78,7 +78,7 @@ def scene_main_menu():
     return {"objects": [
         scene_camera(pos=(0, 1.5, -6), rot=(5, 0, 0)),
         ground(size=40.0, c=(0.15, 0.15, 0.2)),
-        obj("display", name="RobotDisplay", pos=(2.5, 0, 0),
+        obj("display", name="RobotDisplay", pos=(3.4, 0, 1.5),
             comps=[comp("MianMenuRobotController", playerIndex=0,
                         _player=[ref("menuRobot%d" % i) for i in range(len(ROBOTS))])],
             children=models),

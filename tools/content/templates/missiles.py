@@ -49,12 +49,12 @@ def templates_missiles():
     t = {}
     t["PlayerMissile"] = missile_template("PlayerMissile", "MissileScript", (1, 0.85, 0.2),
                                           **missile_fields(speed=35, top=50, damage=10))
-    # The enemies' missile hunts the player's bodies ("Player1") and bursts beside them: the
-    # burst is what hurts.
+    # The enemies' missile hunts the nearest of the player's bodies ("Player1") and bursts
+    # beside them: the burst is what hurts. The nearest, so that it follows the player into a
+    # vehicle: the robot stays a "Player1" while it is parked far off the map.
     t["EnemyMissile"] = missile_template(
         "EnemyMissile", "MissileScript", (0.9, 0.1, 0.1), tag=None, layer="EnemyMissile",
-        **missile_fields(target="Player1", speed=18, top=24, damage=5, kind="targetFerstEnemy",
-                         explosion="EnemyExplosion"))
+        **missile_fields(target="Player1", speed=18, top=24, damage=5, explosion="EnemyExplosion"))
     t["AirToAirMissile"] = missile_template(
         "AirToAirMissile", "AirToAir", (0.8, 0.8, 1),
         **missile_fields(speed=5, top=60, activateMissile=0.4, fallSpeed=4.0))
@@ -63,7 +63,7 @@ def templates_missiles():
         **missile_fields(speed=25, top=55, timeInactive=1.0))
     t["LowFlyMissile"] = missile_template(
         "LowFlyMissile", "LowFlyMissile", (0.9, 0.6, 0.2),
-        **missile_fields(speed=20, top=40, fallSpeed=3.0, whatIsGround=["Default", "Ground"],
+        **missile_fields(speed=12, top=30, fallSpeed=10.0, whatIsGround=["Default", "Ground"],
                          distanceToGround=1.5))
     t["ClusterMissile"] = missile_template(
         "ClusterMissile", "RacemeMissile", (1, 0.4, 0.8),

@@ -107,13 +107,16 @@ def hud():
         hud_button("Punch_Btn", "PUNCH", 560, -60, on_robots("MeleeManager", "attack"), icon="punch"),
         hud_button("Bike_Btn", "BIKE", -560, -60, forms("RobotToBike"), icon="bike"),
         hud_button("UFO_Btn", "UFO", -420, -60, forms("Robot_To_UFO"), icon="ufo"),
-        panel("TurretButtons", name="TurretButtons", layout=rect(0, 300, 520, 80), alpha=0.2,
+        # The rooftop turret's kinds: homing, ricochet, carrier, payload and the low flier that
+        # follows the street.
+        panel("TurretButtons", name="TurretButtons", layout=rect(0, 300, 640, 80), alpha=0.2,
               children=[
-                  hud_button("Missile1_Btn", "M1", -180, 0, [bind("turret", "Torret", "ShootTorret", 0)], w=110, icon="turret"),
-                  hud_button("Missile2_Btn", "M2", -60, 0, [bind("turret", "Torret", "ShootSideTorret", 2)], w=110, icon="turret"),
-                  hud_button("Missile3_Btn", "M3", 60, 0, [bind("turret", "Torret", "ShootUpTorret", 4)], w=110, icon="turret"),
-                  hud_button("Missile4_Btn", "M4", 180, 0,
-                             [bind("turret", "Torret", "ShootSideTorretNormalBullet", 3)], w=110, icon="rapid")]),
+                  hud_button("Missile1_Btn", "M1", -240, 0, [bind("turret", "Torret", "ShootTorret", 0)], w=110, icon="turret"),
+                  hud_button("Missile2_Btn", "M2", -120, 0, [bind("turret", "Torret", "ShootSideTorret", 2)], w=110, icon="turret"),
+                  hud_button("Missile3_Btn", "M3", 0, 0, [bind("turret", "Torret", "ShootUpTorret", 4)], w=110, icon="turret"),
+                  hud_button("Missile4_Btn", "M4", 120, 0,
+                             [bind("turret", "Torret", "ShootSideTorretNormalBullet", 3)], w=110, icon="rapid"),
+                  hud_button("Missile5_Btn", "M5", 240, 0, [bind("turret", "Torret", "ShootTorret", 5)], w=110, icon="turret")]),
         hud_button("Tanks_Btn", "TANKS", -560, 20, [bind("tankSpawner", "GameController", "SpawnEnemyTank")],
                    active=False, icon="tanks"),
     ])
