@@ -6,10 +6,12 @@
 #include "tests/play/PlayGame.h"
 
 #include "game/state/vGameController.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/packages/TrafficSpawner.h"
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,47 +99,77 @@ TEST(VehiclesPlay, TrafficDrivesTheStreetsAndTurnsAtTheCrossingsThroughNothing) 
     EXPECT_GE(turns, 3) << "of " << seen.size() << " cars";
 }
 
-// A traffic car coming down its lane stops short of the robot standing in it, and drives on
-// once the robot steps out of its way.
-TEST(VehiclesPlay, ATrafficCarWaitsForTheRobotInItsWayAndDrivesOnWhenItStepsAside) {
-    PlayGame game(1);
-    ASSERT_TRUE(game);
-    auto* traffic = game.find("TrafficSpawner")->getComponent<rc::TrafficSpawner>();
-    ASSERT_NE(traffic, nullptr);
-    // A car with a long way straight ahead on its lane.
-    rc::Ref<rc::GameObject> car;
-    ASSERT_TRUE(game.runUntil(
-        [&] {
-            for (const rc::Ref<rc::GameObject>& c : traffic->cars()) {
-                const auto* driver = c ? c->getComponent<rc::TrafficCar>() : nullptr;
-                if (driver && driver->segment + 1 < driver->lane.points.size() &&
-                    rc::distance(c->transform().position(),
-                                 driver->lane.points[driver->segment + 1]) > 20) {
-                    car = c;
-                    return true;
+// A traffic car coming down its lane stops short of whoever stands in it, the robot or a
+// survivor (whom the robot has not reached yet), and drives on once the way is clear.
+TEST(VehiclesPlay, ATrafficCarWaitsForWhoeverIsInItsWayAndDrivesOnOnceTheWayIsClear) {
+    struct Case {
+        const char* who;
+        // Puts them in the lane at a point, turned down it; then out of the way.
+        std::function<void(PlayGame&, rc::Vec3, rc::Vec3)> stand;
+        std::function<void(PlayGame&, rc::Vec3, rc::Vec3)> leave;
+    };
+    const auto survivor = [](PlayGame& game) -> rc::Transform& {
+        return game.find("Level1/Survivor")->transform();
+    };
+    const Case cases[] = {
+        {"the robot",
+         [](PlayGame& game, rc::Vec3 at, rc::Vec3 ahead) { game.placeRobot(at, at + ahead); },
+         // Across the street's middle line, out of the lane (the kerb's side may be a wall).
+         [](PlayGame& game, rc::Vec3 at, rc::Vec3 ahead) {
+             game.walkTowards(at - rc::cross(rc::Vec3::up(), ahead) * 4.0f, 1.5);
+         }},
+        {"a survivor",
+         [&](PlayGame& game, rc::Vec3 at, rc::Vec3) {
+             survivor(game).gameObject().getComponent<rc::NavMeshAgent>()->warp(at);
+         },
+         [&](PlayGame& game, rc::Vec3 at, rc::Vec3 ahead) {
+             survivor(game).gameObject().getComponent<rc::NavMeshAgent>()->warp(
+                 at - rc::cross(rc::Vec3::up(), ahead) * 4.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        PlayGame game(1);
+        ASSERT_TRUE(game);
+        auto* traffic = game.find("TrafficSpawner")->getComponent<rc::TrafficSpawner>();
+        ASSERT_NE(traffic, nullptr);
+        // A car near the robot, with a long way straight ahead on its lane, clear of the robot
+        // at its start (whom the survivor would run from).
+        rc::Ref<rc::GameObject> car;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                for (const rc::Ref<rc::GameObject>& t : traffic->cars()) {
+                    const auto* driver = t ? t->getComponent<rc::TrafficCar>() : nullptr;
+                    const rc::Vec3 at = t ? t->transform().position() : rc::Vec3{};
+                    if (driver && driver->segment + 1 < driver->lane.points.size() &&
+                        rc::distance(at, driver->lane.points[driver->segment + 1]) > 20 &&
+                        rc::distance(at + t->transform().forward() * 12.0f,
+                                     game.robot()->transform().position()) > 6 &&
+                        rc::distance(at, game.robot()->transform().position()) < 60) {
+                        car = t;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        },
-        30));
-    const rc::Vec3 ahead = car->transform().forward();
-    const rc::Vec3 stand = car->transform().position() + ahead * 12.0f;
-    game.placeRobot(stand, stand + ahead);
-    game.run(4);
-    ASSERT_TRUE(car);
-    const float gap = rc::dot(stand - car->transform().position(), ahead) - kCarHalfLength;
-    EXPECT_GT(gap, 1.0f) << "it ran into the robot";
-    EXPECT_LT(gap, 6.0f) << "it stopped far off";
-    const rc::Vec3 waited = car->transform().position();
-    game.run(1);
-    EXPECT_LT(rc::distance(car->transform().position(), waited), 0.1f) << "it does not wait";
+                return false;
+            },
+            30));
+        const rc::Vec3 ahead = car->transform().forward();
+        const rc::Vec3 stand = car->transform().position() + ahead * 12.0f;
+        c.stand(game, stand, ahead);
+        game.run(4);
+        ASSERT_TRUE(car);
+        const float gap = rc::dot(stand - car->transform().position(), ahead) - kCarHalfLength;
+        EXPECT_GT(gap, 1.0f) << "it ran into them";
+        EXPECT_LT(gap, 6.0f) << "it stopped far off";
+        const rc::Vec3 waited = car->transform().position();
+        game.run(1);
+        EXPECT_LT(rc::distance(car->transform().position(), waited), 0.1f) << "it does not wait";
 
-    // Across the street's middle line, out of the lane (the kerb's side may be a wall).
-    const rc::Vec3 aside = stand - rc::cross(rc::Vec3::up(), ahead) * 4.0f;
-    game.walkTowards(aside, 1.5);
-    game.run(3);
-    ASSERT_TRUE(car);
-    EXPECT_GT(rc::dot(car->transform().position() - stand, ahead), 0.0f) << "it waits on";
+        c.leave(game, stand, ahead);
+        game.run(3);
+        ASSERT_TRUE(car);
+        EXPECT_GT(rc::dot(car->transform().position() - stand, ahead), 0.0f) << "it waits on";
+    }
 }
 
 // The car the player drives wrecks a traffic car it runs into, for the car's award: out of

@@ -123,7 +123,12 @@ def templates_actors():
                comp("SphereCollider", isTrigger=True, radius=2.0),
                animator([("StandInjured", 1.0, True), ("KneeInjured", 1.0, True),
                          ("Meditate", 1.0, True), ("Run", 0.8, True)], "StandInjured"),
-               model("Survivor")])}
+               model("Survivor")],
+        # A walker's body of its own (the trigger above is what the player reaches): the
+        # traffic waits for a survivor running across the street.
+        children=[obj("body", name="Body", layer="Civilian",
+                      comps=[comp("CapsuleCollider", radius=0.4, height=1.7, center=[0.0, 0.85, 0.0]),
+                             comp("Rigidbody", mass=60.0, useGravity=False, isKinematic=True)])])}
     # Pickups.
     t["CoinBonus"] = {"root": obj(
         "coin", name="CoinBonus", tag="Bonus",
