@@ -132,4 +132,55 @@ TEST(Forms, TheBikeCameraFollowsTheBikeWhateverTheOrderOfTheScenesObjects) {
         << "the camera stayed behind";
 }
 
+
+// The robot's own buttons (its sprint and its powers) go with its controls while a vehicle is
+// in play: a power pressed then would be cast from the robot parked far off the map. Back on
+// foot they are there again, as they were.
+TEST(Forms, TheRobotsPowersAndSprintWaitWhileAVehicleIsInPlay) {
+    const struct {
+        const char* name;
+        const char* toVehicle;
+        const char* toRobot;
+        const char* controls;
+    } forms[] = {
+        {"bike", "HUD/Mobile_Buttons/Bike_Btn", "HUD/BikeCanvas/BikeControl/Robot_Btn",
+         "HUD/BikeCanvas/BikeControl/BikeStick"},
+        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn", "HUD/JetCanvas/FlyStick"},
+    };
+    const char* robotsOwn[] = {"Sprint_Btn", "Power1_Btn"}; // the fire ball shows on level 2
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        play::PlayGame game(2);
+        ASSERT_TRUE(game);
+        // Wherever the HUD holds it (at its top or one level down), shown or not.
+        const auto button = [&](const char* name) -> rc::GameObject* {
+            for (rc::Transform* t : game.find("HUD")->transform().children()) {
+                if (t->gameObject().name() == name) {
+                    return &t->gameObject();
+                }
+                for (rc::Transform* u : t->children()) {
+                    if (u->gameObject().name() == name) {
+                        return &u->gameObject();
+                    }
+                }
+            }
+            return nullptr;
+        };
+        for (const char* name : robotsOwn) {
+            ASSERT_NE(button(name), nullptr) << name;
+            EXPECT_TRUE(button(name)->activeInHierarchy()) << name << " on foot";
+        }
+        ASSERT_TRUE(game.click(f.toVehicle));
+        ASSERT_TRUE(game.runUntil([&] { return game.shown(f.controls); }, 3));
+        for (const char* name : robotsOwn) {
+            EXPECT_FALSE(button(name)->activeInHierarchy()) << name << " while the robot is parked";
+        }
+        ASSERT_TRUE(game.click(f.toRobot));
+        game.run(0.5);
+        for (const char* name : robotsOwn) {
+            EXPECT_TRUE(button(name)->activeInHierarchy()) << name << " back on foot";
+        }
+    }
+}
+
 } // namespace

@@ -59,7 +59,7 @@ TEST(Levels, EveryLevelIsWonWithTheRobotsMissiles) {
         const int coinsBefore = game.engine().prefs().getInt("Score", 0);
         // Missile after missile while the controls are there, keeping the soldiers at a missile's
         // range (sprinting, the robot outruns them); the story when it comes.
-        ASSERT_TRUE(game.click("HUD/Sprint_Btn"));
+        ASSERT_TRUE(game.click("HUD/Mobile_Buttons/Sprint_Btn"));
         const rc::Vec3 start = game.robot()->transform().position();
         const bool won = game.runUntil(
             [&] {

@@ -418,7 +418,7 @@ public:
         switch (way) {
         case Ram::Robot:
             placeRobot(from, target());
-            return click("HUD/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
+            return click("HUD/Mobile_Buttons/Sprint_Btn") && runAt(target, maxSeconds, 0.3f);
         case Ram::Bike: {
             placeRobot(from, target());
             const char* stickPath = "HUD/BikeCanvas/BikeControl/BikeStick";

@@ -23,15 +23,16 @@ rc::Vec3 nearestSoldier(play::PlayGame& game) {
     return e ? e->transform().position() : rc::Vec3{1e9f, 0, 1e9f};
 }
 
+// Shown (as the game has it: the robot's controls may be away for a story panel) and pressable.
 bool ready(play::PlayGame& game, const std::string& button) {
     rc::GameObject* o = game.find(button);
-    return o && o->activeInHierarchy() && o->getComponent<rc::Button>()->interactable;
+    return o && o->activeSelf() && o->getComponent<rc::Button>()->interactable;
 }
 
 TEST(Powers, TheFireBallOfAnEvenLevelWindsUpFliesAndBurnsASoldierThenRecharges) {
     play::PlayGame game(2);
     ASSERT_TRUE(game);
-    const std::string button = "HUD/Power1_Btn";
+    const std::string button = "HUD/Mobile_Buttons/Power1_Btn";
     ASSERT_TRUE(ready(game, button)) << "shown on even levels";
     ASSERT_TRUE(game.face(nearestSoldier(game)));
     const float before = game.enemyLosses();
@@ -54,9 +55,9 @@ TEST(Powers, ThePickupsRevealTheirButtonsAndTheFlameAndTheSpellBurnTheSoldiersAr
         const char* button;
         const char* pickup; // the spell is bumped into, the others walked through
     };
-    const Power powers[] = {{"HUD/FireFlame_Btn", "FireFlamePowerPickup"},
-                            {"HUD/MegicSpell_Btn", "LightPowerPickup"},
-                            {"HUD/Power1_Btn", "FireBallPowerPickup"}}; // odd level: by its pickup
+    const Power powers[] = {{"HUD/Mobile_Buttons/FireFlame_Btn", "FireFlamePowerPickup"},
+                            {"HUD/Mobile_Buttons/MegicSpell_Btn", "LightPowerPickup"},
+                            {"HUD/Mobile_Buttons/Power1_Btn", "FireBallPowerPickup"}}; // odd level: by its pickup
     for (const Power& power : powers) {
         SCOPED_TRACE(power.button);
         play::PlayGame game(1);

@@ -104,6 +104,23 @@ def hud():
         hud_button("Snow_Btn", "SNOW", 380, -180, [bind("BusPowers", "Bus_PowerHandler", "FireBall_Power")],
                    active=False, c=(0.6, 0.85, 1), icon="snow"),
         hud_button("Jump_Btn", "JUMP", 560, 20, on_robots("ThirdPersonController", "jump"), icon="jump"),
+        # The robot's own: they go with its controls while it is parked for the bike or the UFO
+        # (a power would be cast from the parked robot, far off the map).
+        # Above the punch: the lower right corner is the turn stick's.
+        hud_button("Sprint_Btn", "RUN", 560, -140,
+                   on_robots("ThirdPersonController", "toggleSprint"), icon="sprint"),
+        # The power buttons: a radial fill shows the recharge. The fire ball shows on even
+        # levels and after its pickup, the flame after its pickup, the spell on some levels.
+        # A row between the sticks, just under the fire button.
+        power_button("Power1_Btn", "FIREBALL", 300, 130,
+                     [bind("Powers", "PowersController", "FireBall_Power"),
+                      bind("Powers", "Power_Handler", "FireBall_Power")], "fireball"),
+        power_button("MegicSpell_Btn", "SPELL", 160, 130,
+                     [bind("Powers", "PowersController", "MegicSpell_Power"),
+                      bind("SpellCaster", "EffectSpawner", "Spawn")], "spell"),
+        power_button("FireFlame_Btn", "FLAME", 20, 130,
+                     [bind("Powers", "PowersController", "Fire_Power"),
+                      bind("FlameCaster", "EffectSpawner", "Spawn")], "flame"),
         hud_button("Punch_Btn", "PUNCH", 560, -60, on_robots("MeleeManager", "attack"), icon="punch"),
         hud_button("Bike_Btn", "BIKE", -560, -60, forms("RobotToBike"), icon="bike"),
         hud_button("UFO_Btn", "UFO", -420, -60, forms("Robot_To_UFO"), icon="ufo"),
@@ -164,21 +181,6 @@ def hud():
         image("ScoreCoin", rect(490, -320, 40, 40), sprite="coin", raycast=False),
         text("Score", "0", rect(580, -320, 130, 50), size=38, align="MiddleLeft", display=True),
         hud_button("Pause_Btn", "II", 600, -250, game("pause"), w=70, h=70, icon="pause"),
-        # Above the punch: the lower right corner is the turn stick's.
-        hud_button("Sprint_Btn", "RUN", 560, -140,
-                   on_robots("ThirdPersonController", "toggleSprint"), icon="sprint"),
-        # The power buttons: a radial fill shows the recharge. The fire ball shows on even
-        # levels and after its pickup, the flame after its pickup, the spell on some levels.
-        # A row between the sticks, just under the fire button.
-        power_button("Power1_Btn", "FIREBALL", 300, 130,
-                     [bind("Powers", "PowersController", "FireBall_Power"),
-                      bind("Powers", "Power_Handler", "FireBall_Power")], "fireball"),
-        power_button("MegicSpell_Btn", "SPELL", 160, 130,
-                     [bind("Powers", "PowersController", "MegicSpell_Power"),
-                      bind("SpellCaster", "EffectSpawner", "Spawn")], "spell"),
-        power_button("FireFlame_Btn", "FLAME", 20, 130,
-                     [bind("Powers", "PowersController", "Fire_Power"),
-                      bind("FlameCaster", "EffectSpawner", "Spawn")], "flame"),
         # A held button rather than a clicked one: the teleports read it as a virtual button.
         obj("Teleport_Btn", layer="UI", active=False,
             comps=[rect(0, 215, 160, 70), comp("Image", color=color((0.5, 0.2, 0.8)), sprite="button"),
