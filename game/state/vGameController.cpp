@@ -84,6 +84,12 @@ void vGameController::onStart() {
     int robot = game::readIndex(world(), keys::CurrentItemInPlay, 0, static_cast<int>(GamePlayers.size()));
     int level = levelIndex();
     if (level >= 0) {
+        // A stored level out of range (none chosen yet, when a mission starts straight from
+        // the command line) is played as the nearest one, and stored so: the win then marks
+        // the level that was played, and the next one opens.
+        if (CurrentLevel != level + 1) {
+            game::writePref(world(), keys::CurrentLevel, level + 1);
+        }
         CurrentLevel = level + 1;
     }
     if (robot < static_cast<int>(GamePlayers.size())) {

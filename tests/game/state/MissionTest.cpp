@@ -195,13 +195,21 @@ TEST_F(MissionScene, StoredIndicesOutsideTheListsAreClamped) {
     EXPECT_TRUE(world.log().contains("stored \"CurrentLevel\" 42 is outside 1..10; using 10"));
 }
 
-// The first start has no level chosen: level 1, and nothing in the log that reads like a fault.
-TEST_F(MissionScene, AFirstStartPlaysLevelOneQuietly) {
-    start({}, std::nullopt);
+// The first start has no level chosen (a mission started straight from the command line):
+// level 1, nothing in the log that reads like a fault, and level 1 stored as the level in play,
+// so that winning it marks level 1 won (not a "Level0") and opens level 2.
+TEST_F(MissionScene, AFirstStartPlaysLevelOneQuietlyAndAWinMarksIt) {
+    start({{3, 300}}, std::nullopt);
     EXPECT_TRUE(levels[0]->activeSelf());
     for (const rc::LogLine& line : world.log().lines()) {
         EXPECT_EQ(line.text.find("CurrentLevel"), std::string::npos) << line.text;
     }
+    EXPECT_EQ(prefs.getInt(keys::CurrentLevel, 0), 1);
+    EnemyShared::kill = 3;
+    frames(4);
+    ASSERT_TRUE(active("MComplete_canvas"));
+    EXPECT_EQ(prefs.getInt(keys::level(1), 0), 1);
+    EXPECT_FALSE(prefs.hasKey(keys::level(0)));
 }
 
 TEST(Coins, ChangesSaturateAtTheIntLimits) {
