@@ -341,6 +341,7 @@ void UiPainter::prepare(const World& world, const UISystem& ui, const SceneSnaps
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (items_[i].object == maps_[k].object && items_[i].image) {
                 itemMaps_[i] = static_cast<int>(k);
+                maps_[k].inDrawOrder = true;
                 break;
             }
         }
@@ -468,9 +469,9 @@ void UiPainter::paint(ImDrawList& list, const FontSet& fonts, const SpriteAtlas&
                        false);
     }
     // A map without an image of its own in the canvas goes under everything.
-    for (std::size_t k = 0; k < maps_.size(); ++k) {
-        if (std::find(itemMaps_.begin(), itemMaps_.end(), static_cast<int>(k)) == itemMaps_.end()) {
-            paintMap(list, sprites, maps_[k]);
+    for (const Map& m : maps_) {
+        if (!m.inDrawOrder) {
+            paintMap(list, sprites, m);
         }
     }
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -502,8 +503,8 @@ void UiPainter::paintMap(ImDrawList& list, const SpriteAtlas& sprites, const Map
     float radius = std::min(m.rect.width, m.rect.height) * 0.5f;
     list.AddCircleFilled(im(c), radius, IM_COL32(20, 30, 40, 190), 48);
     list.AddCircle(im(c), radius, IM_COL32(230, 230, 230, 220), 48, 2);
-    list.AddTriangleFilled(ImVec2(c.x, c.y - 7), ImVec2(c.x - 5, c.y + 5),
-                           ImVec2(c.x + 5, c.y + 5), IM_COL32(255, 255, 255, 255));
+    list.AddTriangleFilled(ImVec2(c.x, c.y - 7), ImVec2(c.x - 5, c.y + 5), ImVec2(c.x + 5, c.y + 5),
+                           IM_COL32(255, 255, 255, 255));
     const float half = std::max(6.0f, radius * 0.09f);
     for (const Blip& b : m.blips) {
         Vec2 p{c.x + b.u * radius, c.y - b.v * radius};

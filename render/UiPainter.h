@@ -71,6 +71,7 @@ private:
         const GameObject* object = nullptr;
         Rect rect;
         std::vector<Blip> blips;
+        bool inDrawOrder = false; // drawn in its object's place among the items
     };
     struct KeyHint {
         Rect button;

@@ -16,6 +16,17 @@ float groundDistance(Vec3 a, Vec3 b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// A direction on the ground plane, unit length (zero for a straight up or down one).
+Vec3 groundDirection(Vec3 v) {
+    v.y = 0;
+    return v.sqrMagnitude() < 1e-6f ? Vec3::zero() : v.normalized();
+}
+
+// Where a lane heads from its first point.
+Vec3 laneDirection(const TrafficLane& lane) {
+    return groundDirection(lane.points[1] - lane.points[0]);
+}
+
 // Candidate points tried per spawn: enough to find a road in range on a city map without
 // making a frame with no road in range expensive.
 constexpr int kSpawnAttempts = 12;
@@ -109,15 +120,12 @@ bool TrafficSpawner::goOn(TrafficCar& car) {
         return false;
     }
     const Vec3 at = car.transform().position();
-    Vec3 heading = car.transform().forward();
-    heading.y = 0;
+    const Vec3 h = groundDirection(car.transform().forward());
     std::vector<const TrafficLane*> ways;
     for (const TrafficLane& lane : allLanes_) {
-        Vec3 along = lane.points[1] - lane.points[0];
-        along.y = 0;
         // Not back the way it came: a lane the other way down the same street.
         if (groundDistance(lane.points.front(), at) <= junctionReach &&
-            dot(along.normalized(), heading.normalized()) > -0.5f) {
+            dot(laneDirection(lane), h) > -0.5f) {
             ways.push_back(&lane);
         }
     }
@@ -131,10 +139,7 @@ bool TrafficSpawner::goOn(TrafficCar& car) {
     across.points.push_back(at);
     // A turn is square: on along its own line to where the new lane's line crosses it, then
     // along that, so that it keeps to the street round the corner's buildings.
-    Vec3 along = next.points[1] - next.points[0];
-    along.y = 0;
-    along = along.normalized();
-    const Vec3 h = heading.normalized();
+    const Vec3 along = laneDirection(next);
     const float turn = cross(h, along).y;
     if (std::abs(turn) > 0.1f) {
         // at + h * t lies on the line through next's start along `along`.
@@ -161,12 +166,10 @@ GameObject* TrafficCar::wayBlockedBy() {
         return nullptr;
     }
     const Transform& t = transform();
-    Vec3 ahead = t.forward();
-    ahead.y = 0;
-    if (ahead.sqrMagnitude() < 1e-6f) {
+    const Vec3 ahead = groundDirection(t.forward());
+    if (ahead == Vec3::zero()) {
         return nullptr;
     }
-    ahead = ahead.normalized();
     const Vec3 side = cross(Vec3::up(), ahead);
     const Vec3 eye = t.position() + Vec3::up() * eyeHeight;
     // Its middle and, just inside its sides, its two edges.

@@ -132,7 +132,6 @@ TEST(Forms, TheBikeCameraFollowsTheBikeWhateverTheOrderOfTheScenesObjects) {
         << "the camera stayed behind";
 }
 
-
 // The robot's own buttons (its sprint and its powers) go with its controls while a vehicle is
 // in play: a power pressed then would be cast from the robot parked far off the map. Back on
 // foot they are there again, as they were.
@@ -145,7 +144,8 @@ TEST(Forms, TheRobotsPowersAndSprintWaitWhileAVehicleIsInPlay) {
     } forms[] = {
         {"bike", "HUD/Mobile_Buttons/Bike_Btn", "HUD/BikeCanvas/BikeControl/Robot_Btn",
          "HUD/BikeCanvas/BikeControl/BikeStick"},
-        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn", "HUD/JetCanvas/FlyStick"},
+        {"UFO", "HUD/Mobile_Buttons/UFO_Btn", "HUD/JetCanvas/UFORobot_Btn",
+         "HUD/JetCanvas/FlyStick"},
     };
     const char* robotsOwn[] = {"Sprint_Btn", "Power1_Btn"}; // the fire ball shows on level 2
     for (const auto& f : forms) {

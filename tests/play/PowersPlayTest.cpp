@@ -55,9 +55,10 @@ TEST(Powers, ThePickupsRevealTheirButtonsAndTheFlameAndTheSpellBurnTheSoldiersAr
         const char* button;
         const char* pickup; // the spell is bumped into, the others walked through
     };
-    const Power powers[] = {{"HUD/Mobile_Buttons/FireFlame_Btn", "FireFlamePowerPickup"},
-                            {"HUD/Mobile_Buttons/MegicSpell_Btn", "LightPowerPickup"},
-                            {"HUD/Mobile_Buttons/Power1_Btn", "FireBallPowerPickup"}}; // odd level: by its pickup
+    const Power powers[] = {
+        {"HUD/Mobile_Buttons/FireFlame_Btn", "FireFlamePowerPickup"},
+        {"HUD/Mobile_Buttons/MegicSpell_Btn", "LightPowerPickup"},
+        {"HUD/Mobile_Buttons/Power1_Btn", "FireBallPowerPickup"}}; // odd level: by its pickup
     for (const Power& power : powers) {
         SCOPED_TRACE(power.button);
         play::PlayGame game(1);
