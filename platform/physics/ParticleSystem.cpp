@@ -15,6 +15,9 @@ namespace rc {
 void ParticleSystem::play() {
     playing_ = true;
     playTime_ = 0;
+    if (resting_) {
+        wake();
+    }
 }
 
 void ParticleSystem::stop() {
@@ -65,25 +68,95 @@ bool ParticleSystem::movesWhenSeen(float dt) const {
     return !collides && !irregular_ && dt == kPhysicsStep && startLifetime <= kLongestUnseenLife;
 }
 
-void ParticleSystem::catchUp(Vec3 g) const {
+std::uint32_t ParticleSystem::stepsTaken() const {
+    return physics_ ? physics_->stepsTaken() : 0;
+}
+
+void ParticleSystem::catchUp(Vec3 g, std::uint32_t steps) const {
     for (std::size_t i = head_; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
-        if (p.base == steps_) {
+        if (p.base >= steps) {
             continue;
         }
         // k steps of v += g dt, x += v dt, at once.
-        const auto k = static_cast<float>(steps_ - p.base);
+        const auto k = static_cast<float>(steps - p.base);
         const float t = k * kPhysicsStep;
         p.position += p.velocity * t + g * (kPhysicsStep * kPhysicsStep * k * (k + 1) * 0.5f);
         p.velocity += g * t;
-        p.age = ageAfter(steps_ - p.born);
-        p.base = steps_;
+        p.age = ageAfter(steps - p.born);
+        p.base = steps;
+    }
+}
+
+void ParticleSystem::dropDead(std::uint32_t steps) const {
+    if (dyingInOrder_) {
+        // The oldest is read only when its step has come.
+        while (head_ < particles_.size() && nextDeath_ < steps) {
+            if (++head_ < particles_.size()) {
+                nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+            }
+        }
+    } else {
+        // Out of order (lifetimes changed, or it was moved step by step): the survivors are
+        // looked at one by one, and found in order again once they are.
+        std::size_t kept = head_;
+        dyingInOrder_ = true;
+        for (std::size_t i = head_; i < particles_.size(); ++i) {
+            const std::uint32_t dies = particles_[i].born + stepsLived(particles_[i].lifetime);
+            if (dies >= steps) {
+                dyingInOrder_ = dyingInOrder_ && (kept == head_ || dies >= lastDeath_);
+                lastDeath_ = dies;
+                particles_[kept++] = particles_[i];
+            }
+        }
+        particles_.resize(kept);
+        if (dyingInOrder_ && head_ < kept) {
+            nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+        }
+    }
+    if (head_ == particles_.size()) {
+        particles_.clear();
+        head_ = 0;
+        dyingInOrder_ = true;
+    } else if (head_ > 16 && head_ * 2 > particles_.size()) {
+        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
     }
 }
 
 std::span<const Particle> ParticleSystem::particles() const {
-    catchUp(gravity_);
+    const std::uint32_t steps = stepsTaken();
+    if (resting_) {
+        dropDead(steps);
+    }
+    catchUp(gravity_, steps);
     return std::span<const Particle>(particles_).subspan(head_);
+}
+
+bool ParticleSystem::isAlive() const {
+    if (playing_) {
+        return true;
+    }
+    if (resting_) {
+        dropDead(stepsTaken());
+    }
+    return head_ < particles_.size();
+}
+
+void ParticleSystem::wake() {
+    resting_ = false;
+    if (physics_) {
+        dropDead(physics_->stepsTaken());
+        physics_->addParticleSystem(*this);
+    }
+}
+
+void ParticleSystem::rest() {
+    resting_ = true;
+    hasLastPosition_ = false; // where it moved meanwhile is no path of its emission
+    if (physics_) {
+        physics_->removeParticleSystem(*this);
+    }
 }
 
 void ParticleSystem::onEnable() {
@@ -95,6 +168,7 @@ void ParticleSystem::onEnable() {
     if (!physics_) {
         physics_ = world().system<PhysicsWorld>();
     }
+    resting_ = false;
     if (physics_) {
         physics_->addParticleSystem(*this);
     }
@@ -105,6 +179,7 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() {
     playing_ = false;
+    resting_ = false;
     clear();
     hasLastPosition_ = false;
     if (physics_) {
@@ -118,7 +193,7 @@ void ParticleSystem::onDestroy() {
     }
 }
 
-void ParticleSystem::emitOne(Vec3 from) {
+void ParticleSystem::emitOne(Vec3 from, std::uint32_t steps) {
     // A direction uniformly spread over the cone's cap.
     const float maxAngle = std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad;
     const float cosTheta = 1.0f - random_.value01() * (1.0f - std::cos(maxAngle));
@@ -129,8 +204,8 @@ void ParticleSystem::emitOne(Vec3 from) {
     const float speed =
         speedSpread > 0 ? startSpeed * (1 - clamp01(speedSpread) * random_.value01()) : startSpeed;
     particles_.push_back({from, transform().rotation() * local * speed, 0, startLifetime,
-                          emitted_++, steps_, steps_});
-    const std::uint32_t dies = steps_ + stepsLived(startLifetime);
+                          emitted_++, steps, steps});
+    const std::uint32_t dies = steps + stepsLived(startLifetime);
     if (head_ + 1 == particles_.size()) {
         nextDeath_ = dies; // the only one
     } else if (dies < lastDeath_) {
@@ -140,6 +215,8 @@ void ParticleSystem::emitOne(Vec3 from) {
 }
 
 void ParticleSystem::step(PhysicsWorld& physics, float dt) {
+    // The steps taken before this one: the particles emitted now are born at it.
+    const std::uint32_t steps = physics.stepsTaken() - 1;
     const Vec3 here = transform().position();
     const Vec3 before = hasLastPosition_ ? lastPosition_ : here;
     lastPosition_ = here;
@@ -154,7 +231,7 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
         }
         for (int i = 1; i <= due; ++i) {
             if (static_cast<int>(particles_.size() - head_) < maxParticles) {
-                emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)));
+                emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)), steps);
             }
         }
         playTime_ += dt;
@@ -171,48 +248,20 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
     const Vec3 g = physics.gravity() * gravityModifier;
     if (movesWhenSeen(dt)) {
         if (!(g == gravity_)) {
-            catchUp(gravity_); // what fell so far fell under the old gravity
+            catchUp(gravity_, steps); // what fell so far fell under the old gravity
             gravity_ = g;
         }
         // The particles whose life ends at this step die where they are; the rest are a
         // step further along their paths from now on.
-        if (dyingInOrder_) {
-            // The oldest is read only when its step has come.
-            while (head_ < particles_.size() && nextDeath_ <= steps_) {
-                if (++head_ < particles_.size()) {
-                    nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
-                }
-            }
-        } else {
-            // Out of order (lifetimes changed, or it was moved step by step): the survivors
-            // are looked at one by one, and found in order again once they are.
-            std::size_t kept = head_;
-            dyingInOrder_ = true;
-            for (std::size_t i = head_; i < particles_.size(); ++i) {
-                const std::uint32_t dies = particles_[i].born + stepsLived(particles_[i].lifetime);
-                if (dies > steps_) {
-                    dyingInOrder_ = dyingInOrder_ && (kept == head_ || dies >= lastDeath_);
-                    lastDeath_ = dies;
-                    particles_[kept++] = particles_[i];
-                }
-            }
-            particles_.resize(kept);
-            if (dyingInOrder_ && head_ < kept) {
-                nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
-            }
-        }
-        ++steps_;
-        if (head_ == particles_.size()) {
-            clear();
-        } else if (head_ > 16 && head_ * 2 > particles_.size()) {
-            particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
-            head_ = 0;
+        dropDead(steps + 1);
+        if (!playing_) {
+            rest();
         }
         return;
     }
 
     // Moved step by step: from where each particle is now.
-    catchUp(gravity_);
+    catchUp(gravity_, steps);
     gravity_ = g;
     if (head_ > 0) {
         particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
@@ -240,13 +289,15 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
             continue; // it dies where it hit
         }
         p.position = next;
-        p.base = steps_ + 1;
+        p.base = steps + 1;
         particles_[kept++] = p;
     }
     particles_.resize(kept);
-    ++steps_;
     if (particles_.empty()) {
         clear();
+        if (!playing_) {
+            rest();
+        }
     }
 
     // Notified after the whole stream moved; a hook may deactivate this system or the target.

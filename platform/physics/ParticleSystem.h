@@ -16,6 +16,12 @@
 // if moved each step (its age adds up the steps the same way); where it is differs only by
 // rounding. A colliding stream moves every particle each step, to cast its path.
 //
+// A system that is not emitting rests: the physics does not step it until play() wakes it,
+// and the particles it still has die at their steps all the same, counted when someone looks
+// (particles(), isAlive()). They fly out their paths under the gravity of when it rested. Most
+// of a city's systems rest most of the time (muzzle flashes between shots, smoke that has
+// stopped puffing), so a step costs what is emitting and what collides.
+//
 // Particles are plain data for the renderer; they live in world space. The window draws each
 // as a camera-facing sprite of the system's look, its colour and size (metres across) blended
 // from the start values to the end values over its life; headless nothing reads those fields.
@@ -85,7 +91,7 @@ public:
     void clear();
     bool isPlaying() const { return playing_; }
     // Playing, or particles still alive.
-    bool isAlive() const { return playing_ || head_ < particles_.size(); }
+    bool isAlive() const;
 
     // The live particles, oldest first, as of the last step.
     std::span<const Particle> particles() const;
@@ -102,22 +108,31 @@ public:
 private:
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
-    void emitOne(Vec3 from);
-    // Brings every live particle to the current step along its path under gravity g.
-    void catchUp(Vec3 g) const;
+    void emitOne(Vec3 from, std::uint32_t steps);
+    // Brings every live particle to where it is after `steps` physics steps, along its path
+    // under gravity g.
+    void catchUp(Vec3 g, std::uint32_t steps) const;
+    // Drops the particles whose last step was `steps` or earlier.
+    void dropDead(std::uint32_t steps) const;
+    // The physics steps taken, the clock its particles are timed by.
+    std::uint32_t stepsTaken() const;
     // Whether the stream is moved only when looked at: it does not collide, and its steps
     // are the physics step, so that ages add up as they would step by step.
     bool movesWhenSeen(float dt) const;
+    // Joins or leaves the physics' list of systems it steps.
+    void wake();
+    void rest();
 
     // From head_ on, oldest first; the places before head_ are dead, dropped now and then.
+    // Dropping the dead is bookkeeping that looking at a resting system does too.
     mutable std::vector<Particle> particles_;
-    std::size_t head_ = 0;
-    std::uint32_t steps_ = 0;       // steps taken
-    mutable Vec3 gravity_;          // what the particles not brought up to date fall under
-    bool dyingInOrder_ = true;      // each particle dies no earlier than the one before it
-    std::uint32_t lastDeath_ = 0;   // the step the newest particle dies at
-    std::uint32_t nextDeath_ = 0;   // and the oldest, while they die in order
+    mutable std::size_t head_ = 0;
+    mutable Vec3 gravity_;               // what the particles not brought up to date fall under
+    mutable bool dyingInOrder_ = true;   // each particle dies no earlier than the one before it
+    mutable std::uint32_t lastDeath_ = 0; // the step the newest particle dies at
+    mutable std::uint32_t nextDeath_ = 0; // and the oldest, while they die in order
     bool irregular_ = false;        // it took a step other than the physics step
+    bool resting_ = false;          // out of the physics' list until play()
     std::vector<GameObject*> hitThisStep_;
     bool playing_ = false;
     bool awoken_ = false;

@@ -1080,9 +1080,10 @@ void PhysicsWorld::onPhysicsStep(float dt) {
     }
 
     // (5) particles move against the world as it now stands and report their hits. A listed
-    // system is active and enabled (leaving clears its place at once), so the list is walked
-    // as it stands: those that joined during this pass come after its end and wait for the
-    // next step, and it is not compacted until the pass is over.
+    // system is active, enabled and awake (leaving clears its place at once), so the list is
+    // walked as it stands: those that joined during this pass come after its end and wait for
+    // the next step, and it is not compacted until the pass is over.
+    ++stepsTaken_;
     im.steppingParticles = true;
     const std::size_t listed = im.particleSystems.size();
     for (std::size_t k = 0; k < listed; ++k) {

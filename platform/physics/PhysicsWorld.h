@@ -102,6 +102,8 @@ public:
 
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // The physics steps begun so far: the step in progress counts once its particles move.
+    std::uint32_t stepsTaken() const { return stepsTaken_; }
 
     // ---- used by the physics components ----
     void addCollider(Collider& collider);
@@ -129,6 +131,7 @@ private:
     World& world_;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<std::uint32_t, 32> layerMasks_;
+    std::uint32_t stepsTaken_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -179,6 +179,30 @@ TEST_F(ParticleTest, StreamMovedWhenSeenMatchesOneMovedEachStep) {
     EXPECT_FALSE(seen.isAlive());
 }
 
+// A system that stopped rests: its particles still die at their steps, and play() wakes it
+// where it stands, with no streak back to where it stopped.
+TEST_F(ParticleTest, RestingSystemWakesWhereItStands) {
+    ParticleSystem& ps = hose("Flash", {0, 0, 0}, {0, 0, 1});
+    ps.collides = false;
+    ps.startLifetime = 0.1f; // five steps
+    step(1);
+    ps.stop();
+    step(3);
+    EXPECT_TRUE(ps.isAlive());
+    EXPECT_EQ(ps.particles().size(), 10u);
+    step(3);
+    EXPECT_FALSE(ps.isAlive()) << "its particles outlived their lifetime";
+
+    ps.transform().setPosition({50, 0, 0});
+    step(2);
+    ps.play();
+    step(1);
+    ASSERT_EQ(ps.particles().size(), 10u);
+    for (const Particle& p : ps.particles()) {
+        EXPECT_NEAR(p.position.x, 50, 0.5f);
+    }
+}
+
 TEST_F(ParticleTest, MovingEmitterLeavesAnUnbrokenTrail) {
     ParticleSystem& ps = hose("Exhaust", {0, 0, 0}, {0, 0, 1});
     ps.collides = false;
