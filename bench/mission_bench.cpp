@@ -3,8 +3,9 @@
 //     component): median under 1 ms;
 //   - the same level with everything multiplied (its enemies and other actors, the city's
 //     props, the traffic, the civilians walking their lines, and the nearest-target missiles
-//     in the air: 200 per multiple), against one times all of it: the cost grows no more than
-//     linearly (10x at most 11 times 1x, 100x at most 110 times);
+//     in the air: 200 per multiple; each copy stands on the streets near its original), against
+//     one times all of it: the cost grows no more than linearly (10x at most 11 times 1x, 100x
+//     at most 110 times);
 //   - loading MainScene (from text, and again from the compiled cache): under 50 ms;
 //   - the whole road of a new player (launch scene to a won level 1, tests/e2e/road.script):
 //     at least 200 times faster than real time;
@@ -27,12 +28,16 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #ifndef RC_SOURCE_DIR
@@ -193,6 +198,37 @@ private:
         return {p.x + r.range(-spread, spread), p.y, p.z + r.range(-spread, spread)};
     }
 
+    // The walkable ground of the level, where it has one.
+    const rc::NavMesh* streets() {
+        auto* nav = engine_->world().system<rc::NavigationSystem>();
+        return nav && !nav->mesh().empty() ? &nav->mesh() : nullptr;
+    }
+
+    // The street point nearest p, at p's height.
+    rc::Vec3 onStreet(rc::Vec3 p) {
+        const rc::NavMesh* mesh = streets();
+        std::optional<rc::Vec3> q = mesh ? mesh->nearestPoint(p) : std::nullopt;
+        return q ? rc::Vec3{q->x, p.y, q->z} : p;
+    }
+
+    // A place near p where a copy stands as the level's own actors do: on the streets (the
+    // navigation mesh leaves out the buildings and what stands on the ground) and on a plot
+    // of its own, so that copies are not built into the city or into each other. Its height
+    // is the original's.
+    rc::Vec3 freePlaceNear(rc::Vec3 p, float spread) {
+        rc::Vec3 place = onStreet(near(p, spread));
+        for (int attempt = 1; attempt < 20 && !claim(place); ++attempt) {
+            place = onStreet(near(p, spread));
+        }
+        return place;
+    }
+
+    // Takes the plot at p, if nobody stands there yet.
+    bool claim(rc::Vec3 p) {
+        const auto cell = [](float v) { return static_cast<std::int64_t>(std::floor(v / kPlot)); };
+        return plots_.insert((cell(p.x) << 32) ^ (cell(p.z) & 0xffffffff)).second;
+    }
+
     void copy(const std::string& path, const std::string& templateName,
               bool (*keep)(rc::GameObject&)) {
         rc::World& world = engine_->world();
@@ -205,12 +241,14 @@ private:
             return;
         }
         rc::Vec3 at = original->transform().position();
+        claim(at);
         for (int i = 1; i < scale_; ++i) {
-            world.instantiate(t, near(at, 25), original->transform().rotation());
+            world.instantiate(t, freePlaceNear(at, 25), original->transform().rotation());
         }
     }
 
-    // Another civilian line beside an existing one: the same walk, shifted.
+    // Another civilian line beside an existing one: the same walk shifted, its points kept
+    // on the streets.
     void copyLine(const CivillianWaypointController& line) {
         rc::World& world = engine_->world();
         rc::GameObject& root = world.createObject(line.gameObject().name() + " copy");
@@ -221,7 +259,7 @@ private:
         for (const rc::ObjectRef& point : line.wayPoints) {
             if (rc::GameObject* p = point.get()) {
                 rc::GameObject& q = world.createObject(p->name(), &root.transform());
-                q.transform().setPosition(p->transform().position() + shift);
+                q.transform().setPosition(onStreet(p->transform().position() + shift));
                 copy.wayPoints.emplace_back(&q);
             }
         }
@@ -279,12 +317,16 @@ private:
         }
     }
 
+    // The side of a copy's plot, in metres.
+    static constexpr float kPlot = 3;
+
     int level_, scale_, missiles_;
     std::unique_ptr<rc::Engine> engine_;
     std::unique_ptr<rc::AssetLibrary> library_;
     rc::TemplateRef missile_;
     rc::Vec3 centre_;
     std::vector<rc::Ref<rc::GameObject>> live_;
+    std::unordered_set<std::int64_t> plots_;
 };
 
 bool haveMainScene() {

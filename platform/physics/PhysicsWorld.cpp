@@ -282,6 +282,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyState>> bodies;
     // The colliders the next sync looks at: new ones, moved ones, ones whose body came or went.
     std::vector<ColliderState*> dirty;
+    std::vector<std::pair<std::size_t, ColliderState*>> dirtyOrder; // sync's, kept for its room
     // Standalone shapes whose estimated velocity is not zero, or that moved since the last
     // step: the next step measures them again.
     std::vector<ColliderState*> moving;
@@ -1141,11 +1142,19 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     }
     std::vector<ColliderState*> dirty;
     dirty.swap(im.dirty);
+    // Sorted by their places in the list, read once each: comparing through the pointers
+    // would fetch every collider again and again.
+    auto& order = im.dirtyOrder;
+    order.clear();
     for (ColliderState* s : dirty) {
         s->dirtySlot = -1;
+        order.emplace_back(s->index, s);
     }
-    std::sort(dirty.begin(), dirty.end(),
-              [](const ColliderState* x, const ColliderState* y) { return x->index < y->index; });
+    std::sort(order.begin(), order.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        dirty[k] = order[k].second;
+    }
 
     // Read every changed flag first: several colliders may share one transform.
     for (ColliderState* sp : dirty) {
