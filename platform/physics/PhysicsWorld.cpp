@@ -43,6 +43,10 @@ struct ObjectInfo {
     const Rigidbody* owner = nullptr; // shapes of one body never meet each other
     // The broadphase proxies this object's proxy has a pair with (kept by PairCache).
     std::vector<btBroadphaseProxy*> partners;
+    // Bullet's count of the object's pose changes as the pair tests last saw it, and the
+    // step those tests saw it change in (see Dispatcher).
+    int poseRevision = -1;
+    std::uint32_t posedAt = 0;
 };
 
 // A body's drag slows it by the factor 1 / (1 + drag dt) each step; Bullet's damping d scales
@@ -131,6 +135,45 @@ struct OverlapFilter : btOverlapFilterCallback {
             return false;
         }
         return ((*masks)[static_cast<std::size_t>(a->layer)] >> b->layer) & 1u;
+    }
+};
+
+// Bullet tests every pair of shapes whose bounds overlap at every step, even where neither
+// side can have moved: a crate or a parked car on the ground, a pickup lying in a zone. Their
+// contact cannot have changed since their last test, so it is not made again and the pair's
+// contact points stand as that test left them. Pairs with a dynamic body are always tested:
+// the simulation moves it.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        setNearCallback(&testPair);
+    }
+
+    std::uint32_t step = 0; // the step whose pairs are being tested
+
+private:
+    static void testPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+        auto& self = static_cast<Dispatcher&>(dispatcher);
+        const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm && self.standsStill(a) && self.standsStill(b)) {
+            return;
+        }
+        defaultNearCallback(pair, dispatcher, info);
+    }
+
+    // Whether o is not simulated and has kept its pose since the steps before this one.
+    bool standsStill(const btCollisionObject& o) const {
+        auto* info = static_cast<ObjectInfo*>(o.getUserPointer());
+        if (!info || !o.isStaticOrKinematicObject()) {
+            return false;
+        }
+        if (o.getUpdateRevisionInternal() != info->poseRevision) {
+            info->poseRevision = o.getUpdateRevisionInternal();
+            info->posedAt = step;
+        }
+        return info->posedAt != step;
     }
 };
 
@@ -271,7 +314,7 @@ private:
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
@@ -856,6 +899,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
     sync(dt, true);
 
     // (2) one simulation step of exactly dt, no substeps.
+    ++im.dispatcher.step;
     im.dynamics.stepSimulation(dt, 0, dt);
 
     // (3) dynamic bodies' poses and velocities back to their transforms, clearing the
@@ -1358,6 +1402,7 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
             if (partMoved) {
                 b.compound->recalculateLocalAabb();
+                body.setWorldTransform(body.getWorldTransform()); // its pairs are tested again
                 if (!b.changed && b.inWorld) {
                     im.dynamics.updateSingleAabb(&body); // its bounds, which Bullet leaves to us
                 }

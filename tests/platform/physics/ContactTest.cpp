@@ -272,5 +272,35 @@ TEST_F(ContactTest, ShapesThatChangeWithoutMovingTakeEffectAtTheNextStep) {
         << "the paddle stands still: only the ball's speed counts";
 }
 
+// Pairs whose sides stand still are not tested again, their contact standing as it was: a
+// kinematic body parked in a zone stays every step, and what moves next (the body, or a part
+// of it within the body) is seen at the next step.
+TEST_F(ContactTest, PairsStandingStillKeepTheirContact) {
+    BoxCollider& zone = trigger("Zone", {0, 0, 0}, {2, 2, 2});
+    BoxCollider& wall = staticBox("Wall", {0, 0, 10}, {2, 2, 1});
+    Lines& zoneLines = journals["zoneLines"];
+    Lines& wallLines = journals["wallLines"];
+    log(zone, zoneLines);
+    log(wall, wallLines);
+    GameObject& truck = world.createObject("Truck");
+    truck.addComponent<Rigidbody>().setKinematic(true);
+    GameObject& cab = world.createObject("Cab", &truck.transform());
+    cab.addComponent<BoxCollider>();
+    GameObject& crane = world.createObject("Crane", &truck.transform());
+    crane.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    step(20);
+    EXPECT_EQ(count(zoneLines, "stay:Cab"), 20u);
+    EXPECT_TRUE(wallLines.empty());
+
+    crane.transform().setLocalPosition({0, 0, 9.5f}); // the truck stands, its crane reaches out
+    step();
+    EXPECT_EQ(count(wallLines, "collision:Crane"), 1u);
+    truck.transform().setPosition({0, 0, -5}); // out of the zone, the crane off the wall
+    step();
+    EXPECT_EQ(zoneLines.back(), "exit:Cab");
+    step(5);
+    EXPECT_EQ(count(zoneLines, "stay:Cab"), 21u) << "none once it left";
+}
+
 } // namespace
 } // namespace rc::test
