@@ -470,6 +470,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     layerMasks_.fill(0xFFFFFFFFu);
     impl_->filter.masks = &layerMasks_;
     impl_->dynamics.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+    // The moved shapes meet the others in one walk of the two trees a step instead of one
+    // search from each moved shape: a swarm of missiles shares the walk.
+    impl_->broadphase.m_deferedcollide = true;
     impl_->dynamics.setGravity(toBt(gravity_));
     // Static shapes never need their bounds refreshed; we refresh what we move ourselves.
     impl_->dynamics.setForceUpdateAllAabbs(false);
