@@ -93,7 +93,7 @@ void ParticleSystem::dropDead(std::uint32_t steps) const {
         // The oldest is read only when its step has come.
         while (head_ < particles_.size() && nextDeath_ < steps) {
             if (++head_ < particles_.size()) {
-                nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+                nextDeath_ = particles_[head_].born + lifeSteps(particles_[head_].lifetime);
             }
         }
     } else {
@@ -102,7 +102,7 @@ void ParticleSystem::dropDead(std::uint32_t steps) const {
         std::size_t kept = head_;
         dyingInOrder_ = true;
         for (std::size_t i = head_; i < particles_.size(); ++i) {
-            const std::uint32_t dies = particles_[i].born + stepsLived(particles_[i].lifetime);
+            const std::uint32_t dies = particles_[i].born + lifeSteps(particles_[i].lifetime);
             if (dies >= steps) {
                 dyingInOrder_ = dyingInOrder_ && (kept == head_ || dies >= lastDeath_);
                 lastDeath_ = dies;
@@ -111,7 +111,7 @@ void ParticleSystem::dropDead(std::uint32_t steps) const {
         }
         particles_.resize(kept);
         if (dyingInOrder_ && head_ < kept) {
-            nextDeath_ = particles_[head_].born + stepsLived(particles_[head_].lifetime);
+            nextDeath_ = particles_[head_].born + lifeSteps(particles_[head_].lifetime);
         }
     }
     if (head_ == particles_.size()) {
@@ -193,19 +193,26 @@ void ParticleSystem::onDestroy() {
     }
 }
 
-void ParticleSystem::emitOne(Vec3 from, std::uint32_t steps) {
+std::uint32_t ParticleSystem::lifeSteps(float lifetime) const {
+    if (lifetime != memoLifetime_) {
+        memoLifetime_ = lifetime;
+        memoSteps_ = stepsLived(lifetime);
+    }
+    return memoSteps_;
+}
+
+void ParticleSystem::emitOne(Vec3 from, const Emission& emission) {
     // A direction uniformly spread over the cone's cap.
-    const float maxAngle = std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad;
-    const float cosTheta = 1.0f - random_.value01() * (1.0f - std::cos(maxAngle));
+    const float cosTheta = 1.0f - random_.value01() * (1.0f - emission.cosSpread);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = random_.value01() * 2 * kPi;
     const Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
     // Drawn only when asked for, so that streams without a spread keep their directions.
     const float speed =
         speedSpread > 0 ? startSpeed * (1 - clamp01(speedSpread) * random_.value01()) : startSpeed;
-    particles_.push_back({from, transform().rotation() * local * speed, 0, startLifetime,
-                          emitted_++, steps, steps});
-    const std::uint32_t dies = steps + stepsLived(startLifetime);
+    particles_.push_back({from, emission.rotation * local * speed, 0, startLifetime, emitted_++,
+                          emission.steps, emission.steps});
+    const std::uint32_t dies = emission.dies;
     if (head_ + 1 == particles_.size()) {
         nextDeath_ = dies; // the only one
     } else if (dies < lastDeath_) {
@@ -229,9 +236,16 @@ void ParticleSystem::step(PhysicsWorld& physics, float dt) {
             // Room for the whole stream at once, instead of growing it a particle at a time.
             particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 256)));
         }
+        Emission emission;
+        if (due > 0) {
+            emission = {transform().rotation(),
+                        std::cos(std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad), steps,
+                        steps + lifeSteps(startLifetime)};
+        }
         for (int i = 1; i <= due; ++i) {
             if (static_cast<int>(particles_.size() - head_) < maxParticles) {
-                emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)), steps);
+                emitOne(lerp(before, here, static_cast<float>(i) / static_cast<float>(due)),
+                        emission);
             }
         }
         playTime_ += dt;

@@ -108,7 +108,16 @@ public:
 private:
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
-    void emitOne(Vec3 from, std::uint32_t steps);
+    // What the particles emitted in one step share.
+    struct Emission {
+        Quat rotation;           // the emitter's
+        float cosSpread = 1;     // of the cone's half-angle
+        std::uint32_t steps = 0; // taken before this one: the particles' birth
+        std::uint32_t dies = 0;  // the step they die at
+    };
+    void emitOne(Vec3 from, const Emission& emission);
+    // How many steps a particle of this lifetime lives (the last one asked is kept).
+    std::uint32_t lifeSteps(float lifetime) const;
     // Brings every live particle to where it is after `steps` physics steps, along its path
     // under gravity g.
     void catchUp(Vec3 g, std::uint32_t steps) const;
@@ -127,12 +136,14 @@ private:
     // Dropping the dead is bookkeeping that looking at a resting system does too.
     mutable std::vector<Particle> particles_;
     mutable std::size_t head_ = 0;
-    mutable Vec3 gravity_;               // what the particles not brought up to date fall under
-    mutable bool dyingInOrder_ = true;   // each particle dies no earlier than the one before it
+    mutable Vec3 gravity_;                // what the particles not brought up to date fall under
+    mutable bool dyingInOrder_ = true;    // each particle dies no earlier than the one before it
     mutable std::uint32_t lastDeath_ = 0; // the step the newest particle dies at
     mutable std::uint32_t nextDeath_ = 0; // and the oldest, while they die in order
-    bool irregular_ = false;        // it took a step other than the physics step
-    bool resting_ = false;          // out of the physics' list until play()
+    bool irregular_ = false;              // it took a step other than the physics step
+    bool resting_ = false;                // out of the physics' list until play()
+    mutable float memoLifetime_ = -1;
+    mutable std::uint32_t memoSteps_ = 0;
     std::vector<GameObject*> hitThisStep_;
     bool playing_ = false;
     bool awoken_ = false;
