@@ -716,6 +716,11 @@ void World::runRoutines() {
 
 // ---------------------------------------------------------------- delayed calls
 
+// The heap's order: the later call sinks.
+bool World::dueLater(const std::unique_ptr<DelayedCall>& a, const std::unique_ptr<DelayedCall>& b) {
+    return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
+}
+
 void World::schedule(Component& owner, std::function<void()> call, double delay, double interval, bool repeating) {
     if (!call || owner.destroying_) {
         return;
@@ -728,14 +733,23 @@ void World::schedule(Component& owner, std::function<void()> call, double delay,
     d->interval = interval;
     d->repeating = repeating;
     delayed_.push_back(std::move(d));
+    std::push_heap(delayed_.begin(), delayed_.end(), dueLater);
 }
 
 void World::cancelDelayedCalls(Component& owner) {
-    for (auto& d : delayed_) {
-        if (d->owner == &owner) {
-            d->cancelled = true;
+    for (auto* list : {&delayed_, &runningCalls_}) {
+        for (auto& d : *list) {
+            if (d->owner == &owner) {
+                d->cancelled = true;
+            }
         }
     }
+}
+
+std::size_t World::delayedCallCount() const {
+    const auto live = [](const auto& d) { return !endedCall(*d); };
+    return static_cast<std::size_t>(std::count_if(delayed_.begin(), delayed_.end(), live) +
+                                    std::count_if(runningCalls_.begin(), runningCalls_.end(), live));
 }
 
 bool World::endedCall(const DelayedCall& d) {
@@ -747,33 +761,36 @@ bool World::endedCall(const DelayedCall& d) {
 }
 
 void World::runDelayedCalls() {
-    if (delayed_.empty()) {
-        return;
-    }
-    const std::uint64_t passStart = nextCallSequence_;
-    std::vector<DelayedCall*> due;
-    for (auto& d : delayed_) {
-        if (d->sequence < passStart && d->due <= clock_.time + kTimeTolerance && !endedCall(*d)) {
-            due.push_back(d.get());
+    // The calls due now, soonest first; what they schedule waits for the next frame.
+    std::vector<std::unique_ptr<DelayedCall>>& due = runningCalls_;
+    while (!delayed_.empty() && delayed_.front()->due <= clock_.time + kTimeTolerance) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), dueLater);
+        if (!endedCall(*delayed_.back())) {
+            due.push_back(std::move(delayed_.back()));
         }
+        delayed_.pop_back();
     }
-    std::sort(due.begin(), due.end(), [](DelayedCall* a, DelayedCall* b) {
-        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
-    });
-    for (DelayedCall* d : due) {
-        if (endedCall(*d)) {
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        DelayedCall& d = *due[i];
+        if (endedCall(d)) {
             continue;
         }
-        if (d->repeating) {
+        if (d.repeating) {
             // At least one frame between runs, whatever the interval.
-            d->due = std::max(d->due + d->interval, d->due + 1e-9);
+            d.due = std::max(d.due + d.interval, d.due + 1e-9);
         } else {
-            d->cancelled = true;
+            d.cancelled = true;
         }
-        auto call = d->call; // the call may schedule more, growing delayed_
+        auto call = d.call; // the call may schedule more, growing delayed_
         call();
     }
-    std::erase_if(delayed_, [](const auto& d) { return endedCall(*d); });
+    for (auto& d : due) {
+        if (!endedCall(*d)) {
+            delayed_.push_back(std::move(d));
+            std::push_heap(delayed_.begin(), delayed_.end(), dueLater);
+        }
+    }
+    due.clear();
 }
 
 // ---------------------------------------------------------------- destruction
@@ -936,9 +953,6 @@ void World::flushDestruction() {
     }
     for (GameObject* o : doomed) {
         deleteTree(*o);
-    }
-    if (!doomed.empty() || !doomedComponents.empty()) {
-        std::erase_if(delayed_, [](const auto& d) { return endedCall(*d); });
     }
 }
 

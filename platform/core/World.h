@@ -225,7 +225,8 @@ public:
     std::vector<Ref<GameObject>> takeChangedObjects() { return std::exchange(changedObjects_, {}); }
     void onNameChanged(GameObject& object, const std::string& oldName);
     std::size_t routineCount() const { return routines_.size(); }
-    std::size_t delayedCallCount() const { return delayed_.size(); }
+    // The delayed calls still to come (those whose owner went or that were cancelled are not).
+    std::size_t delayedCallCount() const;
 
 private:
     // Active objects by a key (their tag or their name), each key's in creation order, and on
@@ -297,6 +298,7 @@ private:
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
     static bool endedCall(const DelayedCall& call);
+    static bool dueLater(const std::unique_ptr<DelayedCall>& a, const std::unique_ptr<DelayedCall>& b);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
     void createAndEnable(GameObject& object);
@@ -337,7 +339,10 @@ private:
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;
+    // A heap, the soonest due (the first scheduled among equals) on top: a frame looks at the
+    // calls that are due, not at all of them. Ended calls leave it when they come up.
     std::vector<std::unique_ptr<DelayedCall>> delayed_;
+    std::vector<std::unique_ptr<DelayedCall>> runningCalls_; // the due ones, while they run
     std::uint64_t nextCallSequence_ = 1;
 
     std::vector<Ref<GameObject>> changedObjects_;

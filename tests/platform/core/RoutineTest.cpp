@@ -154,6 +154,30 @@ TEST(DelayedCall, SurvivesDeactivationAndEndsWithDestruction) {
     EXPECT_EQ(world.delayedCallCount(), 0u);
 }
 
+// Calls due in one frame run soonest first, the first scheduled first among equals; one that
+// cancels its owner's calls stops those still due, and what a call schedules waits for the
+// next frame, however short its delay.
+TEST(DelayedCall, ADueCallCancelsOrSchedulesOthers) {
+    World world;
+    auto& o = world.createObject("o");
+    auto& inv = o.addComponent<Invoker>();
+    auto& other = world.createObject("other").addComponent<Invoker>();
+    std::vector<int> order;
+    inv.invoke([&] { order.push_back(3); }, 0.2);
+    other.invoke([&] { order.push_back(1); }, 0.1);
+    inv.invoke([&] {
+        order.push_back(2);
+        inv.cancelInvokes();
+        inv.invoke([&] { order.push_back(4); }, 0);
+    }, 0.1);
+    other.invoke([&] { order.push_back(5); }, 0.3);
+    world.advance(0.5);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 5}));
+    world.advance(0.1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 5, 4}));
+    EXPECT_EQ(world.delayedCallCount(), 0u);
+}
+
 TEST(DelayedCall, ByRegisteredNameAndEarliestFirst) {
     World world;
     world.registry().add<Invoker>("Invoker").handler("tick", &Invoker::tick);
