@@ -717,7 +717,8 @@ void World::runRoutines() {
 // ---------------------------------------------------------------- delayed calls
 
 // The heap's order: the later call sinks.
-bool World::dueLater(const std::unique_ptr<DelayedCall>& a, const std::unique_ptr<DelayedCall>& b) {
+bool World::dueLater(const std::unique_ptr<DelayedCall>& a,
+                     const std::unique_ptr<DelayedCall>& b) {
     return a->due != b->due ? a->due > b->due : a->sequence > b->sequence;
 }
 
@@ -748,8 +749,9 @@ void World::cancelDelayedCalls(Component& owner) {
 
 std::size_t World::delayedCallCount() const {
     const auto live = [](const auto& d) { return !endedCall(*d); };
-    return static_cast<std::size_t>(std::count_if(delayed_.begin(), delayed_.end(), live) +
-                                    std::count_if(runningCalls_.begin(), runningCalls_.end(), live));
+    return static_cast<std::size_t>(
+        std::count_if(delayed_.begin(), delayed_.end(), live) +
+        std::count_if(runningCalls_.begin(), runningCalls_.end(), live));
 }
 
 bool World::endedCall(const DelayedCall& d) {

@@ -298,7 +298,8 @@ private:
     void resume(RoutineEntry& entry);
     void runDelayedCalls();
     static bool endedCall(const DelayedCall& call);
-    static bool dueLater(const std::unique_ptr<DelayedCall>& a, const std::unique_ptr<DelayedCall>& b);
+    static bool dueLater(const std::unique_ptr<DelayedCall>& a,
+                         const std::unique_ptr<DelayedCall>& b);
     void activateTree(GameObject& root);
     void deactivateTree(GameObject& root);
     void createAndEnable(GameObject& object);

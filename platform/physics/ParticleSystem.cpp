@@ -119,7 +119,8 @@ void ParticleSystem::dropDead(std::uint32_t steps) const {
         head_ = 0;
         dyingInOrder_ = true;
     } else if (head_ > 16 && head_ * 2 > particles_.size()) {
-        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + static_cast<std::ptrdiff_t>(head_));
         head_ = 0;
     }
 }
