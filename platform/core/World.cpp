@@ -285,6 +285,7 @@ void World::unlist(Behaviour& b) {
     for (int k = 0; k < 3; ++k) {
         if (b.hooks_ & bits[k]) {
             lists[k]->items[b.listSlot_[k]] = nullptr;
+            ++lists[k]->holes;
         }
     }
     listsDirty_ = true;
@@ -894,9 +895,17 @@ void World::teardown(GameObject& root) {
 }
 
 void World::compactLists() {
+    // A pass skips a hole for the price of a byte; squeezing a list is a walk over all of it,
+    // worth it once the holes are half of it (a frame that removes one explosion does not
+    // walk every behaviour).
+    constexpr std::size_t kFewHoles = 32;
     DispatchList* lists[3] = {&physicsList_, &frameList_, &lateList_};
     for (int k = 0; k < 3; ++k) {
         DispatchList& list = *lists[k];
+        if (list.holes <= kFewHoles || list.holes * 2 <= list.items.size()) {
+            continue;
+        }
+        list.holes = 0;
         std::size_t kept = 0;
         // Unlisted behaviours left their slots empty: the dead are not touched again.
         for (std::size_t i = 0; i < list.items.size(); ++i) {

@@ -288,6 +288,7 @@ private:
     struct DispatchList {
         std::vector<Behaviour*> items;
         std::vector<std::uint8_t> running;
+        std::size_t holes = 0; // places of unlisted behaviours, squeezed out once they are many
     };
     template <std::uint32_t HookBit>
     void dispatch(DispatchList& list);
