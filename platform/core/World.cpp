@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace rc {
@@ -270,12 +271,23 @@ void World::onNameChanged(GameObject& o, const std::string& oldName) {
     }
 }
 
+void World::DispatchList::add(Behaviour* b) {
+    if (items.size() % 64 == 0) {
+        running.push_back(0);
+    }
+    items.push_back(b);
+}
+
+void World::DispatchList::setRunning(std::size_t i, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    running[i / 64] = on ? running[i / 64] | bit : running[i / 64] & ~bit;
+}
+
 void World::setRunning(Behaviour& b, bool running) {
     b.running_ = running;
-    const std::uint8_t flag = running ? 1 : 0;
-    if (b.hooks_ & HookPhysicsStep) physicsList_.running[b.listSlot_[0]] = flag;
-    if (b.hooks_ & HookFrame) frameList_.running[b.listSlot_[1]] = flag;
-    if (b.hooks_ & HookLateFrame) lateList_.running[b.listSlot_[2]] = flag;
+    if (b.hooks_ & HookPhysicsStep) physicsList_.setRunning(b.listSlot_[0], running);
+    if (b.hooks_ & HookFrame) frameList_.setRunning(b.listSlot_[1], running);
+    if (b.hooks_ & HookLateFrame) lateList_.setRunning(b.listSlot_[2], running);
 }
 
 void World::unlist(Behaviour& b) {
@@ -376,8 +388,7 @@ void World::onAttached(GameObject& object, Component& c) {
         for (int k = 0; k < 3; ++k) {
             if (b->hooks_ & bits[k]) {
                 b->listSlot_[k] = static_cast<std::uint32_t>(lists[k]->items.size());
-                lists[k]->items.push_back(b);
-                lists[k]->running.push_back(0);
+                lists[k]->add(b);
             }
         }
     }
@@ -518,11 +529,17 @@ void World::runStartPass() {
 template <std::uint32_t HookBit>
 void World::dispatch(DispatchList& list) {
     // Behaviours added during the pass (appended) wait for the next one; removal waits for
-    // the end of the frame, so indices stay valid.
+    // the end of the frame, so indices stay valid. A hook may start or stop the ones after it:
+    // each is looked at when its turn comes, its word read again after every call.
     const std::size_t n = list.items.size();
-    for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
-        if (list.running[i]) {
-            Behaviour* b = list.items[i];
+    for (std::size_t first = 0; first < n; first += 64) {
+        const std::size_t w = first / 64;
+        const std::uint64_t inPass = n - first >= 64 ? ~std::uint64_t{0}
+                                                     : (std::uint64_t{1} << (n - first)) - 1;
+        std::uint64_t due = list.running[w] & inPass;
+        while (due != 0) {
+            const int bit = std::countr_zero(due);
+            Behaviour* b = list.items[first + static_cast<std::size_t>(bit)];
             if constexpr (HookBit == HookPhysicsStep) {
                 b->onPhysicsStep();
             } else if constexpr (HookBit == HookFrame) {
@@ -530,6 +547,7 @@ void World::dispatch(DispatchList& list) {
             } else {
                 b->onLateFrame();
             }
+            due = list.running[w] & inPass & ((~std::uint64_t{0} << bit) << 1);
         }
     }
 }
@@ -895,7 +913,7 @@ void World::teardown(GameObject& root) {
 }
 
 void World::compactLists() {
-    // A pass skips a hole for the price of a byte; squeezing a list is a walk over all of it,
+    // A pass skips a hole for the price of a bit; squeezing a list is a walk over all of it,
     // worth it once the holes are half of it (a frame that removes one explosion does not
     // walk every behaviour).
     constexpr std::size_t kFewHoles = 32;
@@ -913,15 +931,19 @@ void World::compactLists() {
             if (!b) {
                 continue;
             }
+            const bool on = list.isRunning(i);
             if (kept != i) {
                 list.items[kept] = b;
-                list.running[kept] = list.running[i];
                 b->listSlot_[k] = static_cast<std::uint32_t>(kept);
             }
+            list.setRunning(kept, on);
             ++kept;
         }
         list.items.resize(kept);
-        list.running.resize(kept);
+        list.running.resize((kept + 63) / 64);
+        if (kept % 64 != 0) {
+            list.running.back() &= (std::uint64_t{1} << (kept % 64)) - 1; // room for the next
+        }
     }
     listsDirty_ = false;
 }

@@ -283,12 +283,16 @@ private:
     GameObject& newObject(std::string name, Transform* parent, bool staged);
     void runStartPass();
     // The behaviours that declare one per-step hook, in creation order, with their running
-    // flags beside them: the pass reads one contiguous byte per behaviour and touches only
-    // the behaviours that run.
+    // flags beside them as bits: the pass reads a word for 64 behaviours (a scene keeps many
+    // that are off, its other levels' among them) and touches only the behaviours that run.
     struct DispatchList {
         std::vector<Behaviour*> items;
-        std::vector<std::uint8_t> running;
+        std::vector<std::uint64_t> running; // bit i of word i / 64: items[i] runs
         std::size_t holes = 0; // places of unlisted behaviours, squeezed out once they are many
+
+        void add(Behaviour* b);
+        void setRunning(std::size_t i, bool on);
+        bool isRunning(std::size_t i) const { return (running[i / 64] >> (i % 64)) & 1u; }
     };
     template <std::uint32_t HookBit>
     void dispatch(DispatchList& list);

@@ -37,6 +37,21 @@ public:
     }
 };
 
+// Notes its turn in a frame; can switch others off or on when its turn comes.
+class TurnTaker : public Behaviour {
+public:
+    std::vector<int>* turns = nullptr;
+    int id = 0;
+    std::vector<Behaviour*> switchOff, switchOn;
+    void onFrame() override {
+        turns->push_back(id);
+        for (Behaviour* b : switchOff) b->setEnabled(false);
+        for (Behaviour* b : switchOn) b->setEnabled(true);
+        switchOff.clear();
+        switchOn.clear();
+    }
+};
+
 } // namespace
 
 TEST(Lifecycle, AnObjectDestroyedDuringItsCreationGetsNoFurtherHook) {
@@ -266,4 +281,53 @@ TEST(Transform, WorldPoseThroughParents) {
     child.transform().rotate({0, 90, 0});
     child.transform().translate({0, 0, 1});
     EXPECT_TRUE(nearlyEqual(child.transform().position(), {1, 0, 702}, 1e-3f)) << "translate in its own frame";
+}
+
+// Over many behaviours, most of them off (as a scene's other levels are), the frame runs the
+// ones that are on in creation order; one switched off by an earlier turn in the same frame
+// misses it, one switched on by an earlier turn takes it; the order holds after many are gone.
+TEST(Lifecycle, FrameTurnsFollowCreationOrderThroughSwitchesAndRemovals) {
+    World world;
+    std::vector<int> turns;
+    std::vector<TurnTaker*> takers;
+    for (int i = 0; i < 200; ++i) {
+        auto& t = world.createObject("t" + std::to_string(i)).addComponent<TurnTaker>();
+        t.turns = &turns;
+        t.id = i;
+        takers.push_back(&t);
+    }
+    world.advance(0.02); // every one started
+    for (TurnTaker* t : takers) {
+        t->setEnabled(t->id % 7 == 0);
+    }
+    turns.clear();
+    takers[0]->switchOff = {takers[63], takers[70]};
+    takers[0]->switchOn = {takers[64], takers[130]};
+    takers[140]->switchOn = {takers[2]}; // before it: its turn has passed
+    world.advance(0.02);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        if ((i % 7 == 0 && i != 63 && i != 70) || i == 64 || i == 130) {
+            expected.push_back(i);
+        }
+    }
+    EXPECT_EQ(turns, expected);
+
+    for (int i = 0; i < 150; ++i) {
+        world.destroy(takers[static_cast<std::size_t>(i)]->gameObject());
+    }
+    world.advance(0.02);
+    turns.clear();
+    auto& late = world.createObject("late").addComponent<TurnTaker>();
+    late.turns = &turns;
+    late.id = 1000;
+    world.advance(0.02);
+    expected.clear();
+    for (int i = 150; i < 200; ++i) {
+        if (i % 7 == 0) {
+            expected.push_back(i);
+        }
+    }
+    expected.push_back(1000);
+    EXPECT_EQ(turns, expected);
 }
