@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -76,6 +77,26 @@ bool isUnder(const GameObject& o, const GameObject& ancestor) {
         }
     }
     return false;
+}
+
+// The world-space box round a collider's shape, with the object it stands for; none for a
+// shape without triangles.
+struct Bounds {
+    const GameObject* owner;
+    rc::Vec3 lo, hi;
+};
+std::optional<Bounds> worldBounds(const GameObject& owner, const rc::Collider& c) {
+    std::vector<rc::Vec3> tris;
+    c.appendWorldTriangles(tris);
+    if (tris.empty()) {
+        return std::nullopt;
+    }
+    Bounds b{&owner, tris.front(), tris.front()};
+    for (const rc::Vec3& p : tris) {
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+    }
+    return b;
 }
 
 // The rigid body a collider moves with: the nearest one on its object or above.
@@ -516,25 +537,14 @@ TEST_F(ContentChecks, WalkersStartOnTheMeshAndReachEveryPointTheyAreSentTo) {
 // footprints of the blocks by a body's width, unless it stands above the block's roof.
 TEST_F(ContentChecks, NothingOfTheGameStandsInsideABlock) {
     constexpr float kClearance = 0.6f; // the robot's body radius
-    struct Footprint {
-        const GameObject* block;
-        rc::Vec3 lo, hi;
-    };
-    std::vector<Footprint> blocks;
+    std::vector<Bounds> blocks;
     for (GameObject* root : world().roots()) {
         walk(*root, [&](GameObject& o) {
             for (const rc::Collider* c : o.getComponents<rc::Collider>()) {
                 if (c->navArea != rc::NavArea::Obstacle) {
                     continue;
                 }
-                std::vector<rc::Vec3> tris;
-                c->appendWorldTriangles(tris);
-                Footprint f{&o, tris.at(0), tris.at(0)};
-                for (const rc::Vec3& p : tris) {
-                    f.lo = {std::min(f.lo.x, p.x), std::min(f.lo.y, p.y), std::min(f.lo.z, p.z)};
-                    f.hi = {std::max(f.hi.x, p.x), std::max(f.hi.y, p.y), std::max(f.hi.z, p.z)};
-                }
-                blocks.push_back(f);
+                blocks.push_back(worldBounds(o, *c).value()); // a block always has a shape
             }
         });
     }
@@ -545,12 +555,12 @@ TEST_F(ContentChecks, NothingOfTheGameStandsInsideABlock) {
                 return; // a screen's, placed in canvas units
             }
             const rc::Vec3 p = o.transform().position();
-            for (const Footprint& f : blocks) {
+            for (const Bounds& f : blocks) {
                 const bool inside = p.x > f.lo.x - kClearance && p.x < f.hi.x + kClearance &&
                                     p.z > f.lo.z - kClearance && p.z < f.hi.z + kClearance &&
                                     p.y < f.hi.y;
-                EXPECT_FALSE(inside && !isUnder(o, *f.block))
-                    << where(o) << " at " << p << " stands inside " << where(*f.block);
+                EXPECT_FALSE(inside && !isUnder(o, *f.owner))
+                    << where(o) << " at " << p << " stands inside " << where(*f.owner);
             }
         });
     }
@@ -566,11 +576,7 @@ TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
     constexpr float kStep = 0.5f;
     const auto spawners = all<rc::TrafficSpawner>();
     ASSERT_FALSE(spawners.empty());
-    struct Box {
-        const GameObject* owner;
-        rc::Vec3 lo, hi;
-    };
-    std::vector<Box> solids;
+    std::vector<Bounds> solids;
     for (GameObject* root : world().roots()) {
         walk(*root, [&](GameObject& o) {
             const std::string layer = world().layerName(o.layer());
@@ -584,19 +590,10 @@ TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
                 if (c->isTrigger && !buttonVolume) {
                     continue;
                 }
-                std::vector<rc::Vec3> tris;
-                c->appendWorldTriangles(tris);
-                if (tris.empty()) {
-                    continue;
-                }
-                Box b{&o, tris.front(), tris.front()};
-                for (const rc::Vec3& p : tris) {
-                    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
-                    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
-                }
+                const std::optional<Bounds> b = worldBounds(o, *c);
                 // The ground and the map's edges are no furniture of the streets.
-                if (b.hi.y > 0.05f && b.hi.x - b.lo.x < 100 && b.hi.z - b.lo.z < 100) {
-                    solids.push_back(b);
+                if (b && b->hi.y > 0.05f && b->hi.x - b->lo.x < 100 && b->hi.z - b->lo.z < 100) {
+                    solids.push_back(*b);
                 }
             }
         });
@@ -616,7 +613,7 @@ TEST_F(ContentChecks, TheTrafficLanesRunClearOfTheCitysSolidThings) {
                 bool reported = false;
                 for (float t = -before; t <= length + after && !reported; t += kStep) {
                     const rc::Vec3 p = a + along * t;
-                    for (const Box& box : solids) {
+                    for (const Bounds& box : solids) {
                         if (p.x > box.lo.x - kHalfWidth && p.x < box.hi.x + kHalfWidth &&
                             p.z > box.lo.z - kHalfWidth && p.z < box.hi.z + kHalfWidth &&
                             box.lo.y < 1.5f) {
