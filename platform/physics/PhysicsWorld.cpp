@@ -1413,14 +1413,18 @@ void PhysicsWorld::sync(float dt, bool forStep) {
         }
         if (b.changed || needsRebuild) {
             const btTransform pose = transformOf(t.position(), t.rotation());
-            body.setWorldTransform(pose);
-            if (!b.kinematic || needsRebuild) {
-                body.setInterpolationWorldTransform(pose); // a teleport, not a sweep
+            // A kinematic body given the pose it has (a character standing still, set where
+            // it stands every step) did not move: its pairs keep their last test.
+            if (!b.kinematic || needsRebuild || !(body.getWorldTransform() == pose)) {
+                body.setWorldTransform(pose);
+                if (!b.kinematic || needsRebuild) {
+                    body.setInterpolationWorldTransform(pose); // a teleport, not a sweep
+                }
+                if (b.inWorld) {
+                    im.dynamics.updateSingleAabb(&body);
+                }
             }
             body.activate(true);
-            if (b.inWorld) {
-                im.dynamics.updateSingleAabb(&body);
-            }
         }
         if (forStep) {
             const Vec3 position = t.position();
@@ -1462,8 +1466,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
                 im.dynamics.removeCollisionObject(s.object.get());
                 s.object->setWorldTransform(colliderPose(s));
                 im.dynamics.addCollisionObject(s.object.get(), 1, -1);
-            } else {
-                s.object->setWorldTransform(colliderPose(s));
+            } else if (const btTransform pose = colliderPose(s);
+                       !(s.object->getWorldTransform() == pose)) {
+                s.object->setWorldTransform(pose);
                 im.dynamics.updateSingleAabb(s.object.get());
             }
         }
@@ -1545,6 +1550,138 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Where a segment enters a box of half extents h centred on its origin, as a fraction of the
+// segment, and through which face: false when it misses, or starts inside or on the box (a
+// cast that starts inside a shape meets nothing).
+bool enterBox(const btVector3& from, const btVector3& to, const btVector3& h, btScalar& fraction,
+              btVector3& normal) {
+    btScalar enter = 0, leave = 1;
+    int face = -1;
+    btScalar faceSign = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar a = from[axis], d = to[axis] - a;
+        if (d == 0) {
+            if (a <= -h[axis] || a >= h[axis]) {
+                return false;
+            }
+            continue;
+        }
+        btScalar near = (-h[axis] - a) / d, far = (h[axis] - a) / d;
+        btScalar sign = -1;
+        if (near > far) {
+            std::swap(near, far);
+            sign = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            face = axis;
+            faceSign = sign;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    if (face < 0 || !(enter > 0)) {
+        return false;
+    }
+    fraction = enter;
+    normal.setZero();
+    normal[face] = faceSign;
+    return true;
+}
+
+// Hands a compound's part hit to the caller's callback with the part's index, as Bullet's own
+// compound cast does.
+struct PartRayCallback : btCollisionWorld::RayResultCallback {
+    PartRayCallback(btCollisionWorld::RayResultCallback& u, int part) : user(u), index(part) {
+        m_closestHitFraction = u.m_closestHitFraction;
+    }
+    btCollisionWorld::RayResultCallback& user;
+    int index;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info{-1, index};
+        r.m_localShapeInfo = &info;
+        const btScalar closest = user.addSingleResult(r, normalInWorldSpace);
+        r.m_localShapeInfo = nullptr;
+        m_closestHitFraction = closest;
+        return closest;
+    }
+};
+
+// A ray through the broadphase, tested against what it passes the way Bullet's own ray test
+// does, except that boxes (most of the city: buildings, streets, cars' parts) are met by
+// their slabs rather than by Bullet's iterative convex cast, which costs several times more.
+struct BroadphaseRay : btBroadphaseRayCallback {
+    BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
+        : result(cb) {
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    btTransform fromTrans, toTrans;
+    btCollisionWorld::RayResultCallback& result;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) {
+            return false;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) {
+            return true;
+        }
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& at = object->getWorldTransform();
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+            testShape(object, shape, at, result);
+            return true;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* part = compound->getChildShape(i);
+            const btTransform partAt = at * compound->getChildTransform(i);
+            btVector3 lo, hi;
+            part->getAabb(partAt, lo, hi);
+            btScalar enter = 1;
+            btVector3 n;
+            if (!btRayAabb(fromTrans.getOrigin(), toTrans.getOrigin(), lo, hi, enter, n)) {
+                continue;
+            }
+            PartRayCallback partResult(result, i);
+            testShape(object, part, partAt, partResult);
+        }
+        return true;
+    }
+
+    void testShape(const btCollisionObject* object, const btCollisionShape* shape,
+                   const btTransform& at, btCollisionWorld::RayResultCallback& cb) {
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, const_cast<btCollisionObject*>(object),
+                                            shape, at, cb);
+            return;
+        }
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!enterBox(at.invXform(fromTrans.getOrigin()), at.invXform(toTrans.getOrigin()),
+                      box->getHalfExtentsWithMargin(), fraction, normal) ||
+            fraction >= cb.m_closestHitFraction) {
+            return;
+        }
+        btCollisionWorld::LocalRayResult r(object, nullptr, at.getBasis() * normal, fraction);
+        cb.addSingleResult(r, true);
+    }
+};
+
 } // namespace
 
 bool PhysicsWorld::linecast(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& hit,
@@ -1563,7 +1700,8 @@ bool PhysicsWorld::castSegment(Vec3 from, Vec3 to, LayerMask mask, RaycastHit& h
     RayCallback cb(toBt(from), toBt(to), mask, triggers);
     cb.ignoreObject = ignoreObject;
     cb.ignoreBody = ignoreBody;
-    impl_->dynamics.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    BroadphaseRay ray(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    impl_->broadphase.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, ray);
     if (!cb.hasHit() || !cb.hitCollider) {
         return false;
     }

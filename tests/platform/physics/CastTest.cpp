@@ -113,5 +113,57 @@ TEST_F(CastTest, ChildMovedInTheFrameItsBodyIsMovedIsCastAtItsNewPlace) {
     }
 }
 
+TEST_F(CastTest, BoxesAreMetExactlyWhereTheirFacesAre) {
+    // A wide ground: its top face, not a centimetre above or below it.
+    staticBox("Ground", {0, -0.5f, -200}, {400, 1, 400});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({7.3f, 0.55f, -31}, {0, -1, 0}, 1, LayerMask{}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    EXPECT_NEAR(hit.distance, 0.55f, 1e-4f);
+    EXPECT_TRUE(nearlyEqual(hit.normal, {0, 1, 0}, 1e-4f));
+
+    // A 2 m box turned 45 degrees about y, standing alone and as the turned part of a body:
+    // rays along +z from 10 m in front of its centre, at offsets across.
+    const float root2 = std::sqrt(2.0f);
+    const Quat turned = Quat::euler(0, 45, 0);
+    GameObject& alone = world.createObject("Alone");
+    alone.transform().setPositionAndRotation({20, 0, -100}, turned);
+    alone.addComponent<BoxCollider>().size = {2, 2, 2};
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({40, 0, -100});
+    car.addComponent<Rigidbody>().setKinematic(true);
+    car.addComponent<SphereCollider>().center = {0, 5, 0};
+    GameObject& part = world.createObject("Part", &car.transform());
+    part.transform().setLocalRotation(turned);
+    part.addComponent<BoxCollider>().size = {2, 2, 2};
+    step();
+    struct Row {
+        float across;
+        bool hits;
+        float distance; // to where it meets the box's near faces
+    };
+    const Row rows[] = {
+        {0.5f, true, 10 - root2 + 0.5f},
+        {-0.5f, true, 10 - root2 + 0.5f},
+        {1.4f, true, 10 - root2 + 1.4f},   // a centimetre and a half inside the corner
+        {1.43f, false, 0},                 // a centimetre and a half past it
+    };
+    for (const char* name : {"Alone", "Part"}) {
+        const Vec3 centre = world.find(name)->transform().position();
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(name) + " across " + std::to_string(row.across));
+            const Vec3 from = centre + Vec3{row.across, 0, -10};
+            const bool found = physics.raycast(from, {0, 0, 1}, 20, LayerMask{}, hit);
+            ASSERT_EQ(found, row.hits);
+            if (found) {
+                EXPECT_EQ(hit.collider->gameObject().name(), name);
+                EXPECT_NEAR(hit.distance, row.distance, 1e-4f);
+                const float side = row.across > 0 ? 1.0f : -1.0f;
+                EXPECT_TRUE(nearlyEqual(hit.normal, Vec3{side, 0, -1} / root2, 1e-4f));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace rc::test
