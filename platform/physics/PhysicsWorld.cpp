@@ -334,7 +334,7 @@ struct PhysicsWorld::Impl {
     std::size_t particleHoles = 0;
     bool steppingParticles = false; // the list keeps its places until the pass is over
     std::uint32_t nextSeq = 1;
-    bool membershipChanged = true; // something joined or left since the last sync
+    bool membershipChanged = true; // since the last sync: something joined, or a body lost a part
 
     struct Pair {
         std::uint64_t key = 0;
@@ -616,7 +616,6 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         return;
     }
     Impl& im = *impl_;
-    im.membershipChanged = true;
     collider.gameObject().transform().unwatch();
     delist(im.dirty, &ColliderState::dirtySlot, *s);
     delist(im.moving, &ColliderState::movingSlot, *s);
@@ -626,7 +625,9 @@ void PhysicsWorld::removeCollider(Collider& collider) {
         s->objectInWorld = false;
     }
     if (BodyState* b = s->body) {
-        // The body's shape holds this collider's shape: take the body out until it is rebuilt.
+        // The body's shape holds this collider's shape: take the body out until it is rebuilt
+        // (a cast before the next step rebuilds it; a standalone shape leaves at once).
+        im.membershipChanged = true;
         if (b->inWorld) {
             im.dynamics.removeRigidBody(b->body.get());
             b->inWorld = false;
@@ -1154,12 +1155,27 @@ void PhysicsWorld::sync(float dt, bool forStep) {
     // moved, that moved since the last step (for their velocity), or, before a step, whose
     // configured fields code changed (the one thing read of every collider). All in list
     // order, as a visit of every collider would meet them.
-    for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
-        if (GameObject* o = ref.get()) {
-            for (const auto& c : o->components()) {
-                if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
-                    enlist(im.dirty, &ColliderState::dirtySlot, *col->state_);
-                }
+    auto enlistColliders = [&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* col = componentCast<Collider>(c.get()); col && col->state_) {
+                enlist(im.dirty, &ColliderState::dirtySlot, *col->state_);
+            }
+        }
+    };
+    if (forStep) {
+        for (const Ref<GameObject>& ref : world_.takeChangedObjects()) {
+            if (GameObject* o = ref.get()) {
+                enlistColliders(*o);
+            }
+        }
+    } else {
+        // A cast's sync places what joined; the objects that moved wait for the step, as they
+        // do for a cast when nothing joined. A joiner's object that moved goes with all its
+        // colliders, since the changed flag they share is cleared here.
+        for (std::size_t k = 0; k < im.dirty.size(); ++k) {
+            GameObject& o = im.dirty[k]->collider->gameObject();
+            if (o.transform().hasChanged()) {
+                enlistColliders(o);
             }
         }
     }

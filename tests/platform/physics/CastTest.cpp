@@ -113,6 +113,36 @@ TEST_F(CastTest, ChildMovedInTheFrameItsBodyIsMovedIsCastAtItsNewPlace) {
     }
 }
 
+TEST_F(CastTest, WhatJoinedIsCastAtOnceAndWhatMovedWaitsForTheStep) {
+    GameObject& crate = world.createObject("Crate");
+    crate.transform().setPosition({30, 0, 0});
+    crate.addComponent<BoxCollider>();
+    step();
+    RaycastHit hit;
+    const auto nearAlongZ = [&] {
+        return physics.raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{}, hit) ? hit.distance : -1.0f;
+    };
+    // Code moves Near away: casts find it where the last step left it, before and after
+    // something joins (the joiner itself is found at once).
+    world.find("Near")->transform().setPosition({50, 0, 5});
+    EXPECT_NEAR(nearAlongZ(), 4.5f, 1e-4f);
+    staticBox("Joiner", {0, 20, 0}, Vec3::one());
+    ASSERT_TRUE(physics.raycast({0, 30, 0}, {0, -1, 0}, 100, LayerMask{}, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Joiner");
+    EXPECT_NEAR(nearAlongZ(), 4.5f, 1e-4f);
+    step();
+    EXPECT_NEAR(nearAlongZ(), 9.5f, 1e-4f) << "Near moved away at the step, Far is next";
+
+    // An object that moved and got a second collider: both are cast at its new place.
+    crate.transform().setPosition({30, 0, 20});
+    crate.addComponent<SphereCollider>().center = {0, 3, 0};
+    ASSERT_TRUE(physics.raycast({30, 10, 20}, {0, -1, 0}, 100, LayerMask{}, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-4f);
+    ASSERT_TRUE(physics.raycast({30, 1.5f, 20}, {0, -1, 0}, 100, LayerMask{}, hit));
+    EXPECT_EQ(hit.collider, crate.getComponent<BoxCollider>());
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+}
+
 TEST_F(CastTest, BoxesAreMetExactlyWhereTheirFacesAre) {
     // A wide ground: its top face, not a centimetre above or below it.
     staticBox("Ground", {0, -0.5f, -200}, {400, 1, 400});
