@@ -317,6 +317,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher{&config};
     PairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
+    int fixedLeavesBalanced = 0; // the broadphase's tree of still shapes, when last rebuilt
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
@@ -892,6 +893,24 @@ void setStandaloneFlags(ColliderState& s) {
 
 } // namespace
 
+namespace {
+
+// Bullet's broadphase files the shapes that stand still in a tree of their own, one by one as
+// they settle, and only nudges its balance a little each step: the tree a level's statics
+// grow after a load is deep and lopsided, and every step's pair search and every ray walks
+// it. It is rebuilt from the top whenever it has grown by a quarter since it last was (a
+// load's statics settle over its first steps; the cost stays in proportion to the growth).
+void rebalanceFixedTree(btDbvtBroadphase& broadphase, int& leavesWhenBalanced) {
+    btDbvt& fixed = broadphase.m_sets[1];
+    leavesWhenBalanced = std::min(leavesWhenBalanced, fixed.m_leaves);
+    if (fixed.m_leaves > leavesWhenBalanced + leavesWhenBalanced / 4 + 16) {
+        fixed.optimizeTopDown();
+        leavesWhenBalanced = fixed.m_leaves;
+    }
+}
+
+} // namespace
+
 void PhysicsWorld::onPhysicsStep(float dt) {
     Impl& im = *impl_;
     // The order of a step:
@@ -905,6 +924,7 @@ void PhysicsWorld::onPhysicsStep(float dt) {
     // (2) one simulation step of exactly dt, no substeps.
     ++im.dispatcher.step;
     im.dynamics.stepSimulation(dt, 0, dt);
+    rebalanceFixedTree(im.broadphase, im.fixedLeavesBalanced);
 
     // (3) dynamic bodies' poses and velocities back to their transforms, clearing the
     //     changed flag so that the next sync does not take them for moves by code.
