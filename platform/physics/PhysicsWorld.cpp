@@ -1189,9 +1189,9 @@ void PhysicsWorld::sync(float dt, bool forStep) {
             }
         }
     } else {
-        // A cast's sync places what joined; the objects that moved wait for the step, as they
-        // do for a cast when nothing joined. A joiner's object that moved goes with all its
-        // colliders, since the changed flag they share is cleared here.
+        // A cast's sync places what joined and the bodies; the other shapes that moved wait
+        // for the step, as they do for a cast when nothing joined. A joiner's object that moved
+        // goes with all its colliders, since the changed flag they share is cleared here.
         for (std::size_t k = 0; k < im.dirty.size(); ++k) {
             GameObject& o = im.dirty[k]->collider->gameObject();
             if (o.transform().hasChanged()) {
