@@ -142,7 +142,7 @@ struct OverlapFilter : btOverlapFilterCallback {
 // side can have moved: a crate or a parked car on the ground, a pickup lying in a zone. Their
 // contact cannot have changed since their last test, so it is not made again and the pair's
 // contact points stand as that test left them. Pairs with a dynamic body are always tested:
-// the simulation moves it.
+// the simulation moves it. And a pair that nobody could hear of is not tested at all.
 class Dispatcher : public btCollisionDispatcher {
 public:
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -160,8 +160,44 @@ private:
         if (pair.m_algorithm && self.standsStill(a) && self.standsStill(b)) {
             return;
         }
+        if (!heard(a) && !heard(b)) {
+            if (pair.m_algorithm) {
+                self.manifolds.resize(0);
+                pair.m_algorithm->getAllContactManifolds(self.manifolds);
+                for (int i = 0; i < self.manifolds.size(); ++i) {
+                    self.manifolds[i]->clearManifold();
+                }
+            }
+            return;
+        }
         defaultNearCallback(pair, dispatcher, info);
     }
+
+    // Whether anything could hear of a contact of o: a dynamic body (the simulation pushes it
+    // by its contacts), a trigger (its enters, stays and exits), or a behaviour declaring the
+    // collision hook on the object of one of its shapes or of its body. A pair of two shapes
+    // nobody hears is not tested: a car driving along the street, a soldier's feet on it.
+    static bool heard(const btCollisionObject& o) {
+        auto* info = static_cast<const ObjectInfo*>(o.getUserPointer());
+        if (!info || !o.isStaticOrKinematicObject()) {
+            return true;
+        }
+        auto hears = [](const GameObject& g) { return (g.declaredHooks() & HookCollision) != 0; };
+        if (info->isBody) {
+            const auto& b = *static_cast<const BodyState*>(info);
+            if (hears(b.rb->gameObject())) {
+                return true;
+            }
+            return std::any_of(b.parts.begin(), b.parts.end(), [&](const ColliderState* p) {
+                return hears(p->collider->gameObject());
+            });
+        }
+        const auto& c = *static_cast<const ColliderState*>(info);
+        return c.trigger || hears(c.collider->gameObject()) ||
+               (c.attached && hears(c.attached->gameObject()));
+    }
+
+    btManifoldArray manifolds;
 
     // Whether o is not simulated and has kept its pose since the steps before this one.
     bool standsStill(const btCollisionObject& o) const {

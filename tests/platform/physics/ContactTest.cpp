@@ -302,5 +302,68 @@ TEST_F(ContactTest, PairsStandingStillKeepTheirContact) {
     EXPECT_EQ(count(zoneLines, "stay:Cab"), 21u) << "none once it left";
 }
 
+TEST_F(ContactTest, ShapesNobodySimulatesReportWhereverTheListenerIs) {
+    // A kinematic truck (its box on a child) and a body-less crate, both moved by code into
+    // a static wall: one listener, on the wall, the truck, the cab, the crate or nowhere.
+    enum class At { Wall, Truck, Cab, Crate, Nowhere };
+    struct Row {
+        At at;
+        Lines heard;
+    };
+    const Row rows[] = {
+        {At::Wall, {"collision:Cab", "collision:Crate"}},
+        {At::Truck, {"collision:Wall"}},
+        {At::Cab, {"collision:Wall"}},
+        {At::Crate, {"collision:Wall"}},
+        {At::Nowhere, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.at));
+        Lines lines;
+        World w;
+        w.addSystem<PhysicsWorld>(w);
+        GameObject& wall = w.createObject("Wall");
+        wall.transform().setPosition({3, 0, 0});
+        wall.addComponent<BoxCollider>().size = {1, 1, 10};
+        GameObject& truck = w.createObject("Truck");
+        truck.addComponent<Rigidbody>().setKinematic(true);
+        GameObject& cab = w.createObject("Cab", &truck.transform());
+        cab.addComponent<BoxCollider>();
+        GameObject& crate = w.createObject("Crate");
+        crate.transform().setPosition({0, 0, 3});
+        crate.addComponent<BoxCollider>();
+        GameObject* listener = row.at == At::Wall    ? &wall
+                               : row.at == At::Truck ? &truck
+                               : row.at == At::Cab   ? &cab
+                               : row.at == At::Crate ? &crate
+                                                     : nullptr;
+        if (listener) {
+            listener->addComponent<ContactLog>().lines = &lines;
+        }
+        w.advance(kPhysicsStep);
+        truck.transform().setPosition({2.2f, 0, 0});
+        crate.transform().setPosition({2.2f, 0, 3});
+        for (int i = 0; i < 5; ++i) {
+            w.advance(kPhysicsStep);
+        }
+        EXPECT_EQ(lines, row.heard);
+    }
+}
+
+TEST_F(ContactTest, AListenerAddedToAShapeAlreadyTouchingHearsItAtTheNextStep) {
+    // Nobody listened while the crate stood against the wall, so the pair was never tested:
+    // the one added afterwards hears the contact begin.
+    staticBox("Wall", {3, 0, 0}, {1, 1, 1});
+    GameObject& crate = world.createObject("Crate");
+    crate.addComponent<BoxCollider>();
+    step();
+    crate.transform().setPosition({2.2f, 0, 0});
+    step(3);
+    Lines& lines = journals["lines"];
+    log(*crate.getComponent<BoxCollider>(), lines);
+    step(3);
+    EXPECT_EQ(lines, (Lines{"collision:Wall"}));
+}
+
 } // namespace
 } // namespace rc::test
