@@ -160,7 +160,7 @@ private:
         if (pair.m_algorithm && self.standsStill(a) && self.standsStill(b)) {
             return;
         }
-        if (!heard(a) && !heard(b)) {
+        if (!heard(a, b)) {
             if (pair.m_algorithm) {
                 self.manifolds.resize(0);
                 pair.m_algorithm->getAllContactManifolds(self.manifolds);
@@ -173,28 +173,41 @@ private:
         defaultNearCallback(pair, dispatcher, info);
     }
 
-    // Whether anything could hear of a contact of o: a dynamic body (the simulation pushes it
-    // by its contacts), a trigger (its enters, stays and exits), or a behaviour declaring the
-    // collision hook on the object of one of its shapes or of its body. A pair of two shapes
-    // nobody hears is not tested: a car driving along the street, a soldier's feet on it.
-    static bool heard(const btCollisionObject& o) {
-        auto* info = static_cast<const ObjectInfo*>(o.getUserPointer());
-        if (!info || !o.isStaticOrKinematicObject()) {
+    // Whether anything could hear of the pair's contact: the simulation, when a dynamic body
+    // meets a solid shape (it pushes the body), or a behaviour declaring the hook of the
+    // pair's kind (a trigger's enter, stay and exit, or a collision) on the object of either
+    // shape or of its body. A pair nobody hears is not tested: a car driving along the street,
+    // a soldier's feet on it, an enemy's hit zone round its own body.
+    static bool heard(const btCollisionObject& a, const btCollisionObject& b) {
+        const auto* ia = static_cast<const ObjectInfo*>(a.getUserPointer());
+        const auto* ib = static_cast<const ObjectInfo*>(b.getUserPointer());
+        if (!ia || !ib) {
             return true;
         }
-        auto hears = [](const GameObject& g) { return (g.declaredHooks() & HookCollision) != 0; };
-        if (info->isBody) {
-            const auto& b = *static_cast<const BodyState*>(info);
-            if (hears(b.rb->gameObject())) {
-                return true;
-            }
-            return std::any_of(b.parts.begin(), b.parts.end(), [&](const ColliderState* p) {
-                return hears(p->collider->gameObject());
-            });
+        const bool triggers = isTrigger(*ia) || isTrigger(*ib);
+        if (!triggers && (!a.isStaticOrKinematicObject() || !b.isStaticOrKinematicObject())) {
+            return true;
         }
-        const auto& c = *static_cast<const ColliderState*>(info);
-        return c.trigger || hears(c.collider->gameObject()) ||
-               (c.attached && hears(c.attached->gameObject()));
+        const std::uint32_t hooks =
+            triggers ? HookTriggerEnter | HookTriggerStay | HookTriggerExit : HookCollision;
+        return hears(*ia, hooks) || hears(*ib, hooks);
+    }
+
+    static bool isTrigger(const ObjectInfo& info) {
+        return !info.isBody && static_cast<const ColliderState&>(info).trigger;
+    }
+
+    static bool hears(const ObjectInfo& info, std::uint32_t hooks) {
+        auto on = [&](const GameObject& g) { return (g.declaredHooks() & hooks) != 0; };
+        if (info.isBody) {
+            const auto& b = static_cast<const BodyState&>(info);
+            return on(b.rb->gameObject()) ||
+                   std::any_of(b.parts.begin(), b.parts.end(), [&](const ColliderState* p) {
+                       return on(p->collider->gameObject());
+                   });
+        }
+        const auto& c = static_cast<const ColliderState&>(info);
+        return on(c.collider->gameObject()) || (c.attached && on(c.attached->gameObject()));
     }
 
     btManifoldArray manifolds;

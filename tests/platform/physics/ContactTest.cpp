@@ -351,18 +351,26 @@ TEST_F(ContactTest, ShapesNobodySimulatesReportWhereverTheListenerIs) {
 }
 
 TEST_F(ContactTest, AListenerAddedToAShapeAlreadyTouchingHearsItAtTheNextStep) {
-    // Nobody listened while the crate stood against the wall, so the pair was never tested:
-    // the one added afterwards hears the contact begin.
+    // Nobody listened while the crate stood against the wall and the pole in the zone, so
+    // those pairs were never tested: the listeners added afterwards hear them begin.
     staticBox("Wall", {3, 0, 0}, {1, 1, 1});
+    BoxCollider& zone = trigger("Zone", {0, 0, 10}, {2, 2, 2});
     GameObject& crate = world.createObject("Crate");
     crate.addComponent<BoxCollider>();
+    GameObject& pole = world.createObject("Pole");
+    pole.transform().setPosition({0, 0, 20});
+    pole.addComponent<BoxCollider>();
     step();
     crate.transform().setPosition({2.2f, 0, 0});
+    pole.transform().setPosition({0, 0, 10});
     step(3);
-    Lines& lines = journals["lines"];
-    log(*crate.getComponent<BoxCollider>(), lines);
-    step(3);
-    EXPECT_EQ(lines, (Lines{"collision:Wall"}));
+    Lines& crateLines = journals["crateLines"];
+    Lines& zoneLines = journals["zoneLines"];
+    log(*crate.getComponent<BoxCollider>(), crateLines);
+    log(zone, zoneLines);
+    step(2);
+    EXPECT_EQ(crateLines, (Lines{"collision:Wall"}));
+    EXPECT_EQ(zoneLines, (Lines{"enter:Pole", "stay:Pole", "stay:Pole"}));
 }
 
 } // namespace
