@@ -162,11 +162,11 @@ private:
         }
         if (!heard(a, b)) {
             if (pair.m_algorithm) {
-                self.manifolds.resize(0);
-                pair.m_algorithm->getAllContactManifolds(self.manifolds);
-                for (int i = 0; i < self.manifolds.size(); ++i) {
-                    self.manifolds[i]->clearManifold();
-                }
+                // Its contact points go with its algorithm: once heard again, the pair is
+                // tested afresh, whether or not its sides moved.
+                pair.m_algorithm->~btCollisionAlgorithm();
+                dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+                pair.m_algorithm = nullptr;
             }
             return;
         }
@@ -210,7 +210,6 @@ private:
         return on(c.collider->gameObject()) || (c.attached && on(c.attached->gameObject()));
     }
 
-    btManifoldArray manifolds;
 
     // Whether o is not simulated and has kept its pose since the steps before this one.
     bool standsStill(const btCollisionObject& o) const {

@@ -371,6 +371,19 @@ TEST_F(ContactTest, AListenerAddedToAShapeAlreadyTouchingHearsItAtTheNextStep) {
     step(2);
     EXPECT_EQ(crateLines, (Lines{"collision:Wall"}));
     EXPECT_EQ(zoneLines, (Lines{"enter:Pole", "stay:Pole", "stay:Pole"}));
+
+    // A box that settled on the ground as a dynamic body, then was made kinematic where it
+    // lies: nobody heard it any more, and the listener added later does, though neither side
+    // has moved since.
+    staticBox("Ground", {40, -0.5f, 0}, {10, 1, 10});
+    Rigidbody& box = dynamicBox("Box", {40, 0.6f, 0}, true);
+    step(60);
+    box.setKinematic(true);
+    step(3);
+    Lines& boxLines = journals["boxLines"];
+    log(box, boxLines);
+    step(2);
+    EXPECT_EQ(boxLines, (Lines{"collision:Ground"}));
 }
 
 } // namespace
