@@ -939,10 +939,6 @@ void setStandaloneFlags(ColliderState& s) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Bullet's broadphase files the shapes that stand still in a tree of their own, one by one as
 // they settle, and only nudges its balance a little each step: the tree a level's statics
 // grow after a load is deep and lopsided, and every step's pair search and every ray walks
@@ -1686,9 +1682,10 @@ struct PartRayCallback : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         btCollisionWorld::LocalShapeInfo info{-1, index};
+        btCollisionWorld::LocalShapeInfo* own = r.m_localShapeInfo;
         r.m_localShapeInfo = &info;
         const btScalar closest = user.addSingleResult(r, normalInWorldSpace);
-        r.m_localShapeInfo = nullptr;
+        r.m_localShapeInfo = own;
         m_closestHitFraction = closest;
         return closest;
     }
