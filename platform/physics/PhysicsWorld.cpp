@@ -210,7 +210,6 @@ private:
         return on(c.collider->gameObject()) || (c.attached && on(c.attached->gameObject()));
     }
 
-
     // Whether o is not simulated and has kept its pose since the steps before this one.
     bool standsStill(const btCollisionObject& o) const {
         auto* info = static_cast<ObjectInfo*>(o.getUserPointer());
